@@ -1,0 +1,66 @@
+#pragma once
+// One attachment to a Firebird/InterBase database through a client library chosen at run time.
+// It attaches by itself on first use and stays attached. When a call fails because the attachment
+// is gone, the connection forgets it, so that the next use attaches anew; the failing call still
+// reports its error and nothing is retried behind the caller's back.
+#include "platform/firebird/value.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace quivanel::fb {
+
+class ClientLibrary;
+class Transaction;
+
+struct ConnectionSettings {
+    std::string vendorLib = "libfbclient.so.2";  // file name (system search) or path of the client library
+    std::string database;                        // "host:path", "host/port:path", or ":path" / "path" for embedded
+    std::string userName;                        // empty: no user name is sent (embedded engine)
+    std::string password;                        // never logged nor put into an error
+    std::string roleName;
+    std::string charset = "WIN1252";
+    int dialect = 3;
+    bool waitOnLocks = true;  // read committed, record versions, wait on locks
+};
+
+class Connection {
+public:
+    explicit Connection(ConnectionSettings settings = {});
+    ~Connection();  // detaches; never throws
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Settings can change only while detached.
+    ConnectionSettings& settings() { return settings_; }
+    const ConnectionSettings& settings() const { return settings_; }
+
+    bool connected() const;
+    void open();   // loads the library when needed and attaches; nothing when attached already
+    void close();  // detaches; never throws
+
+    // A read-committed transaction, attaching first when needed.
+    Transaction startTransaction();
+
+    // Runs one statement in a transaction of its own, committed when it succeeds, rolled back when
+    // it fails. Returns the number of rows it changed.
+    std::int64_t executeDirect(std::string_view sql, const Params& params = {});
+
+    // Called by transactions and statements when the server reports the attachment gone.
+    void forgetLostAttachment() noexcept;
+
+    // Internal handles, for Transaction and Statement.
+    const ClientLibrary& library() const { return *library_; }
+    std::uintptr_t handle() const { return handle_; }
+    std::uint64_t generation() const { return generation_; }
+
+private:
+    ConnectionSettings settings_;
+    std::shared_ptr<ClientLibrary> library_;
+    std::uintptr_t handle_ = 0;     // isc_db_handle
+    std::uint64_t generation_ = 0;  // grows with each attach, so stale transactions are known
+};
+
+}  // namespace quivanel::fb

@@ -1,0 +1,42 @@
+#pragma once
+// Every failure of the database client becomes one Error: what the program was doing, the server's
+// own text (all lines of fb_interpret), and the engine codes, from which kind() tells apart the few
+// situations the program reacts to. The database password never enters an Error.
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace quivanel::fb {
+
+enum class ErrorKind {
+    Other,
+    ClientLibrary,    // the client library cannot be loaded or lacks an entry point
+    LoginRefused,     // user name or password refused
+    ConnectionLost,   // network error, server gone, attachment shut down
+    UniqueViolation,  // duplicate primary or unique key
+    UpdateConflict,   // row changed by another transaction (deadlock / update conflict)
+    LockConflict,     // lock conflict on no-wait transaction
+    Unavailable,      // server unreachable, database file missing
+};
+
+class Error : public std::runtime_error {
+public:
+    Error(ErrorKind kind, std::string context, std::string serverText, std::vector<long> codes = {});
+
+    ErrorKind kind() const { return kind_; }
+    const std::string& context() const { return context_; }       // "attach", "prepare", "fetch", ...
+    const std::string& serverText() const { return serverText_; }  // Windows-1252, lines joined by "\n"
+    const std::vector<long>& codes() const { return codes_; }      // engine codes in status-vector order
+    bool hasCode(long code) const;
+
+private:
+    ErrorKind kind_;
+    std::string context_;
+    std::string serverText_;
+    std::vector<long> codes_;
+};
+
+// Classifies by the whole list of engine codes, not by the first alone.
+ErrorKind classify(const std::vector<long>& codes);
+
+}  // namespace quivanel::fb

@@ -1,0 +1,43 @@
+#pragma once
+// A prepared SQL statement with "?" parameters, run inside a transaction. Text comes back exactly
+// as stored: CHAR columns keep their trailing blanks, bytes above 127 unchanged. A fetch that fails
+// raises its error: a result is never silently cut short.
+#include "platform/firebird/value.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quivanel::fb {
+
+class Transaction;
+
+class Statement {
+public:
+    Statement(Transaction& transaction, std::string_view sql);  // prepares
+    ~Statement();                                               // frees; never throws
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    const std::vector<ColumnInfo>& columns() const;
+    std::optional<std::size_t> indexOf(std::string_view columnName) const;  // case-insensitive a-z
+
+    // Binds the parameters, in order, and runs the statement; a select is then read with fetch().
+    void execute(const Params& params = {});
+    bool fetch();  // next row; false after the last
+
+    // Values of the current row.
+    bool isNull(std::size_t column) const;
+    std::string_view text(std::size_t column) const;  // valid until the next fetch; text columns only
+    Value value(std::size_t column) const;
+
+    std::int64_t affectedRows() const;  // of the last execute (insert, update, delete)
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace quivanel::fb

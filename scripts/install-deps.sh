@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what the build, the demo and the tests need on Debian 12, from Debian's own packages.
+set -euo pipefail
+packages=(cmake ninja-build g++ make pkg-config qt6-base-dev firebird3.0-server firebird3.0-utils firebird-dev libfbclient2
+          libgtest-dev xvfb xauth)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+sudo=; [ "$(id -u)" = 0 ] || sudo=sudo
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -q
+# The server package's own service is not used: tests start their own server process.
+echo "firebird3.0-server shared/firebird/enabled boolean false" | $sudo debconf-set-selections 2>/dev/null || true
+$sudo apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,92 @@
+#include "tests/support/test_database.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <stdexcept>
+
+namespace quivanel::testing {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string env(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+fs::path makeTempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "quivanel-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    return pattern;
+}
+
+std::map<std::string, std::string> readEnvFile(const fs::path& file) {
+    std::map<std::string, std::string> out;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        auto eq = line.find('=');
+        if (eq != std::string::npos) out[line.substr(0, eq)] = line.substr(eq + 1);
+    }
+    return out;
+}
+
+}  // namespace
+
+TestDatabase::TestDatabase() : folder_(makeTempFolder()), file_(folder_ / "test.fdb") {
+    const std::string templ = env("QUIVANEL_DB_TEMPLATE");
+    if (templ.empty()) throw std::runtime_error("QUIVANEL_DB_TEMPLATE is not set (run the tests through ctest)");
+    fs::copy_file(templ, file_);
+    fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TestDatabase::~TestDatabase() {
+    std::error_code ec;
+    fs::remove_all(folder_, ec);
+}
+
+fb::ConnectionSettings TestDatabase::embeddedSettings() const {
+    fb::ConnectionSettings s;
+    s.database = file_.string();
+    return s;
+}
+
+void TestDatabase::runIsql(const std::string& sql) const {
+    const fs::path script = folder_ / "setup.sql";
+    {
+        std::ofstream out(script, std::ios::binary);
+        out << "SET NAMES WIN1252;\nCONNECT '" << file_.string() << "';\n" << sql << "\nCOMMIT;\n";
+    }
+    const std::string cmd = "isql-fb -q -b -ch WIN1252 -i '" + script.string() + "' >'" +
+                            (folder_ / "isql.log").string() + "' 2>&1";
+    if (std::system(cmd.c_str()) != 0) {
+        std::ifstream log(folder_ / "isql.log");
+        std::string text((std::istreambuf_iterator<char>(log)), {});
+        throw std::runtime_error("isql-fb failed: " + text);
+    }
+}
+
+bool LoopbackServer::available() {
+    const std::string dir = env("QUIVANEL_SERVER_DIR");
+    return !dir.empty() && fs::exists(fs::path(dir) / "server.env");
+}
+
+LoopbackServer LoopbackServer::get() {
+    if (!available()) throw std::runtime_error("the loopback server of the test run is not running");
+    const fs::path dir = env("QUIVANEL_SERVER_DIR");
+    auto values = readEnvFile(dir / "server.env");
+    return LoopbackServer{values["QUIVANEL_SERVER_HOST"], values["QUIVANEL_SERVER_PASSWORD"], dir};
+}
+
+fb::ConnectionSettings LoopbackServer::settingsFor(const fs::path& file) const {
+    fb::ConnectionSettings s;
+    s.database = host + ":" + file.string();
+    s.userName = "SYSDBA";
+    s.password = password;
+    return s;
+}
+
+}  // namespace quivanel::testing
