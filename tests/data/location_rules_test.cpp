@@ -1,0 +1,90 @@
+#include "data/location_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using quivanel::data::databaseLocation;
+using quivanel::data::readFirstLine;
+using quivanel::data::vendorLibFromFirstLine;
+
+namespace {
+
+class LocationFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "location-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    fs::path write(const std::string& bytes) const {
+        const fs::path file = folder_ / "CaminhoGDS.txt";
+        std::ofstream(file, std::ios::binary) << bytes;
+        return file;
+    }
+
+    fs::path folder_;
+};
+
+}  // namespace
+
+TEST(LocationRules, ClosesTheFolderAndNamesTheLibrary) {
+    struct Case { std::string firstLine, library; };
+    const std::string ninetyNine(99, 'd');
+    const Case cases[] = {
+        {"", "libfbclient.so.2"},
+        {"/opt/ib/bin", "/opt/ib/bin/libfbclient.so.2"},
+        {"/opt/ib/bin/", "/opt/ib/bin/libfbclient.so.2"},
+        {"/opt/ib/bin ", "/opt/ib/bin /libfbclient.so.2"},
+        // The folder text holds 100 characters, its closing "/" included.
+        {"/" + ninetyNine, "/" + ninetyNine + "libfbclient.so.2"},
+        {ninetyNine, ninetyNine + "/libfbclient.so.2"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(vendorLibFromFirstLine(c.firstLine), c.library) << c.firstLine;
+}
+
+TEST(LocationRules, PutsTheServerBeforeTheDatabasePath) {
+    EXPECT_EQ(databaseLocation("srv01"), "srv01:C:\\quivanel\\dados\\quivanel.bd");
+    EXPECT_EQ(databaseLocation(""), ":C:\\quivanel\\dados\\quivanel.bd");
+    EXPECT_EQ(databaseLocation("127.0.0.1/3051", "/var/lib/quivanel.fdb"), "127.0.0.1/3051:/var/lib/quivanel.fdb");
+}
+
+TEST_F(LocationFile, ReadsOnlyTheFirstLineAsItStands) {
+    struct Case { std::string bytes, firstLine; };
+    const std::string hundred(100, 'x');
+    const Case cases[] = {
+        {"/opt/ib/bin\n/other\n", "/opt/ib/bin"},
+        {"/opt/ib/bin \r\nnext", "/opt/ib/bin "},
+        {"  /opt/ib/bin", "  /opt/ib/bin"},
+        {"\n/opt/ib/bin\n", ""},
+        {"", ""},
+        {"a\rb\n", "a\rb"},  // a CR not followed by LF is part of the line
+        {hundred + "\r\n", hundred},
+        {hundred + "yyy\r\nnext", hundred},
+        {std::string(99, 'x') + "\rz\n", std::string(99, 'x') + "\r"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(readFirstLine(write(c.bytes)), c.firstLine) << c.bytes;
+}
+
+TEST_F(LocationFile, AbsentFileIsNoError) {
+    EXPECT_EQ(readFirstLine(folder_ / "CaminhoGDS.txt"), std::nullopt);
+    EXPECT_EQ(readFirstLine(folder_ / "missing" / "CaminhoGDS.txt"), std::nullopt);
+}
+
+TEST_F(LocationFile, UnreadableFileNamesThePath) {
+    const fs::path directory = folder_ / "CaminhoGDS.txt";
+    fs::create_directory(directory);
+    try {
+        readFirstLine(directory);
+        FAIL() << "a folder read as a file";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(directory.string()), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("Erro ao ler o arquivo"), std::string::npos) << e.what();
+    }
+}
