@@ -1,1 +1,74 @@
-// filled in by the client layer
+#include "platform/firebird/client_library.h"
+
+#include "platform/firebird/error.h"
+
+#include <map>
+#include <mutex>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
+
+namespace quivanel::fb {
+namespace {
+
+// The one place where Windows and Unix differ: open a shared library, find a symbol, let it go.
+struct SharedObject {
+#ifdef _WIN32
+    HMODULE module = nullptr;
+    static SharedObject open(const std::string& path, std::string& why) {
+        SharedObject so{LoadLibraryA(path.c_str())};
+        if (!so.module) why = "código " + std::to_string(GetLastError());
+        return so;
+    }
+    void* symbol(const char* name) const { return reinterpret_cast<void*>(GetProcAddress(module, name)); }
+    void close() { FreeLibrary(module); }
+#else
+    void* module = nullptr;
+    static SharedObject open(const std::string& path, std::string& why) {
+        SharedObject so{dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)};
+        if (!so.module) why = dlerror();
+        return so;
+    }
+    void* symbol(const char* name) const { return dlsym(module, name); }
+    void close() { dlclose(module); }
+#endif
+    explicit operator bool() const { return module != nullptr; }
+};
+
+}  // namespace
+
+std::shared_ptr<ClientLibrary> ClientLibrary::load(const std::string& path) {
+    // Never unloaded: the client keeps threads and plugins of its own that outlive any one use.
+    static std::mutex mutex;
+    static std::map<std::string, std::shared_ptr<ClientLibrary>> loaded;
+    std::lock_guard lock(mutex);
+    if (auto found = loaded.find(path); found != loaded.end()) return found->second;
+
+    std::string why;
+    SharedObject so = SharedObject::open(path, why);
+    if (!so)
+        throw Error(ErrorKind::ClientLibrary, "load",
+                    "Não foi possível carregar a biblioteca cliente do banco de dados \"" + path + "\": " + why);
+
+    auto resolve = [&](const char* name) {
+        void* entry = so.symbol(name);
+        if (!entry) {
+            so.close();
+            throw Error(ErrorKind::ClientLibrary, "load",
+                        "A biblioteca \"" + path + "\" não é um cliente do banco de dados: falta a função " +
+                            name + ".");
+        }
+        return entry;
+    };
+    std::shared_ptr<ClientLibrary> library(new ClientLibrary(path));
+#define QUIVANEL_FB_RESOLVE(name) library->name = reinterpret_cast<decltype(&::name)>(resolve(#name));
+    QUIVANEL_FB_ENTRY_POINTS(QUIVANEL_FB_RESOLVE)
+#undef QUIVANEL_FB_RESOLVE
+    loaded.emplace(path, library);
+    return library;
+}
+
+}  // namespace quivanel::fb

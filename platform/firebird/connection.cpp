@@ -1,1 +1,96 @@
-// filled in by the client layer
+#include "platform/firebird/connection.h"
+
+#include "platform/firebird/client_library.h"
+#include "platform/firebird/statement.h"
+#include "platform/firebird/status.h"
+#include "platform/firebird/transaction.h"
+
+namespace quivanel::fb {
+namespace {
+
+// Database parameter block: a version byte, then clusters of tag, length byte and value.
+class ParameterBlock {
+public:
+    void add(char tag, std::string_view value, const char* what) {
+        if (value.size() > 255)
+            throw Error(ErrorKind::Other, "attach", std::string(what) + " tem mais de 255 caracteres.");
+        bytes_ += tag;
+        bytes_ += static_cast<char>(value.size());
+        bytes_ += value;
+    }
+    void add(char tag, int value) {
+        bytes_ += tag;
+        bytes_ += '\4';
+        for (int shift = 0; shift < 32; shift += 8) bytes_ += static_cast<char>((value >> shift) & 0xFF);
+    }
+    const std::string& bytes() const { return bytes_; }
+
+private:
+    std::string bytes_{static_cast<char>(isc_dpb_version1)};
+};
+
+}  // namespace
+
+Connection::Connection(ConnectionSettings settings) : settings_(std::move(settings)) {}
+
+Connection::~Connection() { close(); }
+
+bool Connection::connected() const { return handle_ != 0; }
+
+void Connection::open() {
+    if (connected()) return;
+    if (!library_ || library_->path() != settings_.vendorLib) library_ = ClientLibrary::load(settings_.vendorLib);
+
+    ParameterBlock dpb;
+    dpb.add(isc_dpb_lc_ctype, settings_.charset, "O conjunto de caracteres");
+    dpb.add(isc_dpb_sql_dialect, settings_.dialect);
+    if (!settings_.userName.empty()) {
+        dpb.add(isc_dpb_user_name, settings_.userName, "O nome do usuário do banco de dados");
+        dpb.add(isc_dpb_password, settings_.password, "A senha do banco de dados");
+    }
+    if (!settings_.roleName.empty()) dpb.add(isc_dpb_sql_role_name, settings_.roleName, "O papel (role)");
+
+    // An empty server (":path") means this machine, through the embedded engine.
+    std::string_view location = settings_.database;
+    if (location.starts_with(':')) location.remove_prefix(1);
+
+    ISC_STATUS_ARRAY status;
+    isc_db_handle db = 0;
+    if (library_->isc_attach_database(status, static_cast<short>(location.size()), location.data(), &db,
+                                      static_cast<short>(dpb.bytes().size()), dpb.bytes().data())) {
+        Error error = toError(*library_, status, "attach");
+        // Nothing was attached, so a network failure here means the server cannot be reached.
+        if (error.kind() == ErrorKind::ConnectionLost)
+            throw Error(ErrorKind::Unavailable, error.context(), error.serverText(), error.codes());
+        throw error;
+    }
+    handle_ = fromApiHandle(db);
+    ++generation_;
+}
+
+void Connection::close() {
+    if (!connected()) return;
+    ISC_STATUS_ARRAY status;
+    isc_db_handle db = toApiHandle(handle_);
+    handle_ = 0;
+    // A lost attachment cannot be detached cleanly; it is forgotten all the same.
+    library_->isc_detach_database(status, &db);
+}
+
+void Connection::forgetLostAttachment() noexcept { close(); }
+
+Transaction Connection::startTransaction() { return Transaction(*this); }
+
+std::int64_t Connection::executeDirect(std::string_view sql, const Params& params) {
+    Transaction transaction(*this);
+    std::int64_t changed = 0;
+    {
+        Statement statement(transaction, sql);
+        statement.execute(params);
+        changed = statement.affectedRows();
+    }
+    transaction.commit();
+    return changed;
+}
+
+}  // namespace quivanel::fb

@@ -30,7 +30,9 @@ public:
 
     // Values of the current row.
     bool isNull(std::size_t column) const;
-    std::string_view text(std::size_t column) const;  // valid until the next fetch; text columns only
+    // Valid until the next fetch. Text and blob columns as stored; dates as "YYYY-MM-DD", times as
+    // "HH:MM:SS", timestamps as "YYYY-MM-DD HH:MM:SS"; empty for NULL. Numeric columns throw.
+    std::string_view text(std::size_t column) const;
     Value value(std::size_t column) const;
 
     std::int64_t affectedRows() const;  // of the last execute (insert, update, delete)

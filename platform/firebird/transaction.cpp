@@ -1,1 +1,75 @@
-// filled in by the client layer
+#include "platform/firebird/transaction.h"
+
+#include "platform/firebird/client_library.h"
+#include "platform/firebird/connection.h"
+#include "platform/firebird/status.h"
+
+#include <utility>
+
+namespace quivanel::fb {
+
+Transaction::Transaction(Connection& connection) : connection_(&connection) {
+    connection.open();
+    // An empty block would mean snapshot isolation; the program wants to see other workstations'
+    // committed changes and to wait for (or, if asked, refuse) rows they hold.
+    const char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
+                        connection.settings().waitOnLocks ? char(isc_tpb_wait) : char(isc_tpb_nowait)};
+    ISC_STATUS_ARRAY status;
+    isc_db_handle db = toApiHandle(connection.handle());
+    isc_tr_handle tr = 0;
+    if (connection.library().isc_start_transaction(status, &tr, 1, &db, int(sizeof tpb), tpb))
+        raise(connection, status, "start transaction");
+    handle_ = fromApiHandle(tr);
+    generation_ = connection.generation();
+}
+
+Transaction::~Transaction() { rollbackQuietly(); }
+
+Transaction::Transaction(Transaction&& other) noexcept
+    : connection_(other.connection_), handle_(std::exchange(other.handle_, 0)), generation_(other.generation_) {}
+
+Transaction& Transaction::operator=(Transaction&& other) noexcept {
+    if (this != &other) {
+        rollbackQuietly();
+        connection_ = other.connection_;
+        handle_ = std::exchange(other.handle_, 0);
+        generation_ = other.generation_;
+    }
+    return *this;
+}
+
+bool Transaction::attached() const {
+    return connection_->connected() && connection_->generation() == generation_;
+}
+
+void Transaction::end(bool commit) {
+    const char* context = commit ? "commit" : "rollback";
+    if (!active()) throw Error(ErrorKind::Other, context, "A transação já terminou.");
+    if (!attached()) {
+        handle_ = 0;
+        throw Error(ErrorKind::ConnectionLost, context, "A conexão com o banco de dados foi perdida.");
+    }
+    const ClientLibrary& library = connection_->library();
+    ISC_STATUS_ARRAY status;
+    isc_tr_handle tr = toApiHandle(handle_);
+    if (commit ? library.isc_commit_transaction(status, &tr) : library.isc_rollback_transaction(status, &tr))
+        raise(*connection_, status, context);
+    handle_ = 0;
+}
+
+void Transaction::commit() { end(true); }
+
+void Transaction::rollback() { end(false); }
+
+void Transaction::rollbackQuietly() noexcept {
+    if (!active()) return;
+    // A transaction of a lost attachment died with it on the server.
+    if (attached()) {
+        ISC_STATUS_ARRAY status;
+        isc_tr_handle tr = toApiHandle(handle_);
+        connection_->library().isc_rollback_transaction(status, &tr);
+    }
+    handle_ = 0;
+}
+
+}  // namespace quivanel::fb

@@ -23,11 +23,15 @@ public:
 
     Connection& connection() const { return *connection_; }
     std::uintptr_t handle() const { return handle_; }
+    // False once the attachment it began on is gone (lost, closed or replaced by a new one).
+    bool attached() const;
 
 private:
+    void end(bool commit);
     void rollbackQuietly() noexcept;
     Connection* connection_;
-    std::uintptr_t handle_ = 0;  // isc_tr_handle
+    std::uintptr_t handle_ = 0;      // isc_tr_handle
+    std::uint64_t generation_ = 0;   // the connection's generation when it began
 };
 
 }  // namespace quivanel::fb
