@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -54,18 +54,19 @@ fb::ConnectionSettings TestDatabase::embeddedSettings() const {
     return s;
 }
 
-void TestDatabase::runIsql(const std::string& sql) const {
-    const fs::path script = folder_ / "setup.sql";
-    {
-        std::ofstream out(script, std::ios::binary);
-        out << "SET NAMES WIN1252;\nCONNECT '" << file_.string() << "';\n" << sql << "\nCOMMIT;\n";
-    }
-    const std::string cmd = "isql-fb -q -b -ch WIN1252 -i '" + script.string() + "' >'" +
-                            (folder_ / "isql.log").string() + "' 2>&1";
-    if (std::system(cmd.c_str()) != 0) {
-        std::ifstream log(folder_ / "isql.log");
-        std::string text((std::istreambuf_iterator<char>(log)), {});
-        throw std::runtime_error("isql-fb failed: " + text);
+void TestDatabase::runSql(const std::string& sql) const {
+    // In this process, through the same embedded engine as the code under test: a second
+    // process could not open the file while the test holds it.
+    fb::Connection connection(embeddedSettings());
+    std::size_t begin = 0;
+    while (begin < sql.size()) {
+        std::size_t end = sql.find(";\n", begin);
+        if (end == std::string::npos) end = sql.size();
+        std::string statement = sql.substr(begin, end - begin);
+        while (!statement.empty() && (statement.back() == ';' || std::isspace(static_cast<unsigned char>(statement.back()))))
+            statement.pop_back();
+        if (statement.find_first_not_of(" \t\r\n") != std::string::npos) connection.executeDirect(statement);
+        begin = end + 2;
     }
 }
 

@@ -19,8 +19,9 @@ public:
     const std::filesystem::path& file() const { return file_; }
     fb::ConnectionSettings embeddedSettings() const;
 
-    // Runs SQL in isql-fb on the file (setup and inspection outside the code under test).
-    void runIsql(const std::string& sql) const;
+    // Runs statements separated by ";" and a line end, each committed by itself (setup and
+    // changes "from another workstation" outside the code under test).
+    void runSql(const std::string& sql) const;
 
 private:
     std::filesystem::path folder_;

@@ -1,0 +1,32 @@
+#include "data/connection_account.h"
+
+#include "platform/os/file_privacy.h"
+
+#include <fstream>
+
+namespace quivanel::data {
+
+std::optional<ConnectionAccount> readConnectionAccount(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return std::nullopt;
+    if (!os::readableByOwnerOnly(file))
+        throw AccountFileError("O arquivo " + file.string() +
+                               " guarda a senha do banco de dados e pode ser lido por outros usuários. "
+                               "Deixe-o legível só pelo dono (por exemplo: chmod 600 " + file.string() +
+                               ") e abra o programa de novo.");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw AccountFileError("Não foi possível ler o arquivo " + file.string() + ".");
+    ConnectionAccount account;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const auto eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        const std::string key = line.substr(0, eq), value = line.substr(eq + 1);
+        if (key == "USUARIO") account.userName = value;
+        else if (key == "SENHA") account.password = value;
+        else if (key == "BANCO") account.databasePath = value;
+    }
+    return account;
+}
+
+}  // namespace quivanel::data

@@ -1,0 +1,95 @@
+#include "data/save_validation.h"
+
+#include "config/suite_config.h"
+#include "data/udm.h"
+#include "platform/firebird/error.h"
+#include "platform/text/casing.h"
+#include "window/cnpj_check.h"
+#include "window/name_rules.h"
+#include "window/validation_feedback.h"
+
+namespace quivanel::data {
+
+const PropagationTable kPropagationTables[5] = {
+    {"NFISCAL", "Erro ao atualizar nome do fornecedor na tabela \"NFISCAL\" no banco de dados!"},
+    {"COMPRAS", "Erro ao atualizar nome do fornecedor na tabela \"COMPRAS\" no banco de dados!"},
+    {"ESTLOTE",
+     "Erro ao atualizar nome do fornecedor na tabela \"ESTLOTE\" no banco de dados! Pode haver registros em "
+     "duplicidade na tabela de posi\xE7\xE3o atual do estoque: mesmo componente com o mesmo lote com o mesmo "
+     "fornecedor e no mesmo local de estoque."},
+    {"MOVEST", "Erro ao atualizar nome do fornecedor na tabela \"MOVEST\" no banco de dados!"},
+    {"COMPEDID", "Erro ao atualizar nome do fornecedor na tabela \"COMPEDID\" no banco de dados!"},
+};
+
+namespace {
+
+using Edit = SaveValidationView::Edit;
+
+// Both sides go through the database's UPPER, so letters beyond a-z (which the program's own
+// upper-casing leaves alone) compare the same way on both.
+constexpr const char* kSameTradeNameSql = "select CODIGO from FORNECED where upper(NOMEFANTASIA) = upper(?)";
+
+void propagateTradeName(TDM& dm, const std::string& tradeName, SaveValidationView& view) {
+    window::ValidationFeedback& feedback = view.feedback();
+    RememberedSupplier& remembered = view.remembered();
+    view.showNotice();
+    const std::string oldName = text::upperAscii(remembered.nomeFantasiaAnterior);
+    for (const PropagationTable& t : kPropagationTables) {
+        try {
+            dm.SQLConnection1.executeDirect(
+                std::string("update ") + t.table + " set FORNECEDOR = ? where upper(FORNECEDOR) = upper(?)",
+                {tradeName, oldName});
+        } catch (const fb::Error&) {
+            feedback.InserirMensagem(t.failureMessage, view.markable(Edit::DBEdit1));
+        }
+    }
+    if (feedback.DadosValidos) remembered.nomeFantasiaAnterior = text::keepFirst(tradeName, 60);
+    else feedback.MostrarMensagemValidacao("ATUALIZANDO NOME FANTASIA...", false);
+    view.hideNotice();
+}
+
+}  // namespace
+
+bool ValidaFornecedor(TDM& dm, const config::SuiteConfig& config, SaveValidationView& view) {
+    ds::ClientDataSet& fornecedor = dm.Fornecedor;
+    window::ValidationFeedback& feedback = view.feedback();
+    view.VoltarCorDBEdit();
+    feedback.startPass();
+
+    auto nome = fornecedor.fieldByName("NOME");
+    auto nomeFantasia = fornecedor.fieldByName("NOMEFANTASIA");
+    if (text::isBlank(nome.asString()))
+        feedback.InserirMensagem("O campo \"Raz\xE3o Social\" \xE9 de preenchimento obrigat\xF3rio.",
+                                 view.markable(Edit::EditFormula));
+    if (text::isBlank(nomeFantasia.asString()))
+        feedback.InserirMensagem("O campo \"Nome Fantasia\" \xE9 de preenchimento obrigat\xF3rio.",
+                                 view.markable(Edit::DBEdit1));
+
+    nome.setAsString(window::trocaCaracterEspecial(nome.asString(), true));
+    nomeFantasia.setAsString(window::trocaCaracterEspecial(nomeFantasia.asString(), true));
+    nomeFantasia.setAsString(window::formataNome(nomeFantasia.asString()));
+    const std::string tradeName = nomeFantasia.asString();
+    const std::string code = fornecedor.fieldByName("CODIGO").asString();
+
+    if (config::cnpjCheckEnabled(config) && !window::VerificaCNPJ(view.cnpjEditText(), dm.SQLQuery1, code))
+        feedback.InserirMensagem("O CNPJ informado \xE9 inv\xE1lido ou j\xE1 est\xE1 cadastrado.",
+                                 view.markable(Edit::DBEdit12));
+
+    dm.SQLQuery1.close();
+    dm.SQLQuery1.setSql(kSameTradeNameSql);
+    dm.SQLQuery1.open({text::upperAscii(tradeName)});
+    if (!dm.SQLQuery1.eof() && dm.SQLQuery1.fieldAsString("CODIGO") != code)
+        feedback.InserirMensagem("J\xE1 existe um cadastro de fornecedor com o nome fantasia \"" + tradeName + "\"",
+                                 view.markable(Edit::DBEdit1));
+
+    if (feedback.DadosValidos) {
+        const RememberedSupplier& r = view.remembered();
+        if (code == r.codigoAnterior && !text::isBlank(r.nomeFantasiaAnterior) && r.nomeFantasiaAnterior != tradeName)
+            propagateTradeName(dm, tradeName, view);
+    } else {
+        feedback.MostrarMensagemValidacao("VALIDANDO DADOS", true);
+    }
+    return feedback.DadosValidos;
+}
+
+}  // namespace quivanel::data

@@ -1,0 +1,65 @@
+#pragma once
+// The data module: the one database connection of the program, the general-purpose query and the
+// three record-set pipelines (suppliers, users, workstations), with the supplier record set's
+// event handlers.
+#include "data/window_link.h"
+#include "platform/dataset/client_data_set.h"
+#include "platform/dataset/data_source.h"
+#include "platform/dataset/sql_query.h"
+#include "platform/firebird/connection.h"
+
+#include <string>
+
+namespace quivanel::config {
+struct SuiteConfig;
+}
+
+namespace quivanel::data {
+
+// The suppliers' reading statement, as the register starts (ordered by trade name).
+inline constexpr const char* kFornecedorSelect =
+    "select CODIGO, NOME, NOMEFANTASIA, ENDERECO, COMPLEMENTO, CEP, CIDADE, ESTADO, TEL, FAX, E_MAIL, SITE, CNPJ, "
+    "IE, IM, PRAZO_PAGAMENTO from FORNECED order by NOMEFANTASIA";
+inline constexpr const char* kUsuariosSelect =
+    "select USUARIO, CODIGO, SENHA, ACESSO, ARQUIVO, LOGADO, ESTACAO, CONSIST_INICIAL, DEFVIDEOZET from USUARIOS "
+    "order by USUARIO";
+inline constexpr const char* kEstacoesSelect =
+    "select ESTACAO, DATBASNAM, TIPO, ATCAIXA, ESVAZIAR, EMUSO, CAMINHOREQUISICAO, CAMINHOOM, CAMINHOECF, "
+    "CAMINHOSEQUENCIAL1, CAMINHO2, ROTULO1, ROTULO2, ROTULO3, ROTULO4, ROTULO5, ROTULO6, USUARIO, CNPJ from "
+    "ESTACOES order by ESTACAO";
+inline constexpr const char* kLocationFileName = "CaminhoGDS.txt";
+
+class TDM {
+public:
+    TDM(const config::SuiteConfig& config, SupplierWindowLink& window);
+    TDM(const TDM&) = delete;
+    TDM& operator=(const TDM&) = delete;
+
+    // Chooses the client library from the location file of the suite's folder and builds the
+    // database location from the configured server; connects nothing. The account comes from
+    // CONEXAO.INI in the same folder.
+    void DataModuleCreate(const std::string& suiteFolder);
+
+    fb::Connection SQLConnection1;
+    ds::SqlQuery SQLQuery1{SQLConnection1};
+
+    ds::ClientDataSet Fornecedor;
+    ds::DataSource DS_Forneced{Fornecedor};
+    ds::ClientDataSet Usuarios;
+    ds::ClientDataSet Estacoes;
+
+    // Handlers of the supplier record set.
+    void FornecedorAfterInsert(ds::ClientDataSet& dataSet);
+    void FornecedorAfterEdit(ds::ClientDataSet&) {}
+    void FornecedorBeforePost(ds::ClientDataSet& dataSet);
+    void FornecedorAfterPost(ds::ClientDataSet& dataSet);
+    void FornecedorAfterCancel(ds::ClientDataSet& dataSet);
+    void FornecedorAfterDelete(ds::ClientDataSet& dataSet);
+    void FornecedorAfterScroll(ds::ClientDataSet& dataSet);
+
+private:
+    const config::SuiteConfig& config_;
+    SupplierWindowLink& window_;
+};
+
+}  // namespace quivanel::data

@@ -1,0 +1,376 @@
+#include "platform/dataset/client_data_set.h"
+
+#include "platform/dataset/errors.h"
+#include "platform/text/casing.h"
+#include "platform/text/integer_text.h"
+
+#include <algorithm>
+
+namespace quivanel::ds {
+namespace {
+
+// Firebird's order for text under a binary collation: bytes compared unsigned, the shorter text
+// padded with blanks.
+int compareAsDatabase(std::string_view a, std::string_view b) {
+    const std::size_t n = std::max(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto ca = static_cast<unsigned char>(i < a.size() ? a[i] : ' ');
+        const auto cb = static_cast<unsigned char>(i < b.size() ? b[i] : ' ');
+        if (ca != cb) return ca < cb ? -1 : 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+// ---- FieldRef -------------------------------------------------------------------------------
+
+const FieldDef& FieldRef::def() const { return dataSet_->fields().at(index_); }
+const Value& FieldRef::value() const { return dataSet_->currentRow().at(index_); }
+bool FieldRef::isNull() const { return fb::isNull(value()); }
+std::string FieldRef::asString() const { return displayText(value()); }
+
+std::int64_t FieldRef::asInteger() const {
+    const Value& v = value();
+    if (auto i = std::get_if<std::int64_t>(&v)) return *i;
+    if (auto d = std::get_if<double>(&v)) return static_cast<std::int64_t>(*d);
+    return text::toInteger(asString());
+}
+
+void FieldRef::setValue(Value v) { dataSet_->writeField(index_, std::move(v)); }
+
+void FieldRef::setAsString(std::string_view s) {
+    switch (def().type) {
+        case FieldType::Text: setValue(std::string(s)); break;
+        case FieldType::Integer:
+            if (s.empty()) setValue(fb::Null{});
+            else setValue(static_cast<std::int64_t>(text::toInteger(s)));
+            break;
+        case FieldType::Float:
+            if (s.empty()) setValue(fb::Null{});
+            else {
+                try {
+                    setValue(std::stod(std::string(s)));
+                } catch (const std::exception&) {
+                    throw DataSetError("'" + std::string(s) + "' não é um número válido.");
+                }
+            }
+            break;
+    }
+}
+
+// ---- ClientDataSet --------------------------------------------------------------------------
+
+ClientDataSet::ClientDataSet(Provider provider, std::string selectSql)
+    : provider_(std::move(provider)), selectSql_(std::move(selectSql)) {}
+
+ClientDataSet::~ClientDataSet() = default;
+
+void ClientDataSet::setCommandText(std::string sql, fb::Params params) {
+    if (active()) throw DataSetError("Não é possível trocar o comando de um conjunto de registros aberto.");
+    selectSql_ = std::move(sql);
+    selectParams_ = std::move(params);
+}
+
+void ClientDataSet::notify(DataEvent event, const std::string& field) {
+    if (source_) source_->notify(event, field);
+}
+
+void ClientDataSet::setState(DataSetState s) {
+    if (state_ == s) return;
+    state_ = s;
+    notify(DataEvent::StateChanged);
+}
+
+void ClientDataSet::checkActive() const {
+    if (!active()) throw DataSetError("O conjunto de registros não está aberto.");
+}
+
+void ClientDataSet::requireCurrent() const {
+    checkActive();
+    if (rows_.empty()) throw DataSetError("Não há registro atual.");
+}
+
+void ClientDataSet::scrolled() {
+    notify(DataEvent::Scrolled);
+    if (events.afterScroll && !rows_.empty()) events.afterScroll(*this);
+}
+
+void ClientDataSet::load(std::size_t keepRow) {
+    ReadResult result = provider_.read(selectSql_, selectParams_);
+    fields_ = std::move(result.fields);
+    rows_ = std::move(result.rows);
+    current_ = rows_.empty() ? 0 : std::min(keepRow, rows_.size() - 1);
+    bof_ = current_ == 0;
+    eof_ = rows_.empty();
+}
+
+void ClientDataSet::open() {
+    if (active()) return;
+    load(0);
+    modified_ = false;
+    pending_.clear();
+    state_ = DataSetState::Browse;
+    notify(DataEvent::ActiveChanged);
+    if (!rows_.empty()) scrolled();
+}
+
+void ClientDataSet::close() {
+    if (!active()) return;
+    rows_.clear();
+    pending_.clear();
+    backup_.clear();
+    modified_ = false;
+    current_ = 0;
+    bof_ = eof_ = true;
+    state_ = DataSetState::Inactive;
+    notify(DataEvent::ActiveChanged);
+}
+
+void ClientDataSet::checkBrowseMode() {
+    checkActive();
+    if (!editing()) return;
+    notify(DataEvent::UpdateData);
+    if (modified_) post();
+    else cancel();
+}
+
+std::optional<std::size_t> ClientDataSet::recNo() const {
+    if (!active() || rows_.empty()) return std::nullopt;
+    return current_;
+}
+
+void ClientDataSet::first() {
+    checkBrowseMode();
+    current_ = 0;
+    bof_ = true;
+    eof_ = rows_.empty();
+    scrolled();
+}
+
+void ClientDataSet::last() {
+    checkBrowseMode();
+    current_ = rows_.empty() ? 0 : rows_.size() - 1;
+    eof_ = true;
+    bof_ = rows_.empty();
+    scrolled();
+}
+
+void ClientDataSet::next() {
+    checkBrowseMode();
+    if (eof_) return;
+    bof_ = false;
+    if (current_ + 1 < rows_.size()) ++current_;
+    else eof_ = true;
+    scrolled();
+}
+
+void ClientDataSet::prior() {
+    checkBrowseMode();
+    if (bof_) return;
+    eof_ = false;
+    if (current_ > 0) --current_;
+    else bof_ = true;
+    scrolled();
+}
+
+void ClientDataSet::findNearest(std::string_view key) {
+    checkBrowseMode();
+    if (rows_.empty()) return;
+    const auto index = fieldIndex(orderingField_);
+    if (!index) throw DataSetError("Campo de ordenação desconhecido: " + orderingField_);
+    auto before = [&](const Row& row) {
+        const Value& v = row[*index];
+        return fb::isNull(v) || compareAsDatabase(displayText(v), key) < 0;
+    };
+    auto it = std::partition_point(rows_.begin(), rows_.end(), before);
+    current_ = it == rows_.end() ? rows_.size() - 1 : static_cast<std::size_t>(it - rows_.begin());
+    bof_ = eof_ = false;
+    scrolled();
+}
+
+bool ClientDataSet::locateKey(const Value& key) {
+    checkBrowseMode();
+    const auto index = fieldIndex(provider_.keyField());
+    if (!index) return false;
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        if (displayText(rows_[i][*index]) == displayText(key)) {
+            current_ = i;
+            bof_ = eof_ = false;
+            scrolled();
+            return true;
+        }
+    }
+    return false;
+}
+
+void ClientDataSet::insert() {
+    checkBrowseMode();
+    Row empty(fields_.size(), fb::Null{});
+    const std::size_t at = rows_.empty() ? 0 : current_;
+    rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), std::move(empty));
+    current_ = at;
+    bof_ = eof_ = false;
+    backup_.clear();
+    modified_ = false;
+    setState(DataSetState::Insert);
+    notify(DataEvent::DataSetChanged);
+    if (events.afterInsert) events.afterInsert(*this);
+    scrolled();
+}
+
+void ClientDataSet::edit() {
+    checkActive();
+    if (editing()) return;
+    if (rows_.empty()) {
+        insert();
+        return;
+    }
+    backup_ = rows_[current_];
+    modified_ = false;
+    setState(DataSetState::Edit);
+    if (events.afterEdit) events.afterEdit(*this);
+}
+
+void ClientDataSet::post() {
+    checkActive();
+    if (!editing()) throw DataSetError("O registro não está em edição nem em inclusão.");
+    notify(DataEvent::UpdateData);
+    if (events.beforePost) events.beforePost(*this);
+    const Row& row = rows_[current_];
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+        if (fields_[i].required && fb::isNull(row[i]))
+            throw DataSetError("O campo " + fields_[i].name + " precisa ter um valor.");
+
+    const DataSetState from = state_;
+    if (from == DataSetState::Insert) pending_.push_back({{ChangeKind::Insert, {}, row}, std::nullopt, from});
+    else if (row != backup_) pending_.push_back({{ChangeKind::Update, backup_, row}, std::nullopt, from});
+    backup_.clear();
+    modified_ = false;
+    setState(DataSetState::Browse);
+    if (events.afterPost) events.afterPost(*this);
+}
+
+void ClientDataSet::cancel() {
+    checkActive();
+    if (!editing()) return;
+    const bool wasInserting = state_ == DataSetState::Insert;
+    if (wasInserting) {
+        rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(current_));
+        if (current_ >= rows_.size() && !rows_.empty()) current_ = rows_.size() - 1;
+        if (rows_.empty()) current_ = 0;
+        bof_ = current_ == 0;
+        eof_ = rows_.empty();
+    } else {
+        rows_[current_] = backup_;
+    }
+    backup_.clear();
+    modified_ = false;
+    setState(DataSetState::Browse);
+    notify(DataEvent::DataSetChanged);
+    if (events.afterCancel) events.afterCancel(*this);
+    if (wasInserting) scrolled();
+}
+
+void ClientDataSet::remove() {
+    checkActive();
+    if (state_ == DataSetState::Insert) {
+        cancel();
+        return;
+    }
+    if (rows_.empty()) throw DataSetError("Não há registro para excluir.");
+    if (state_ == DataSetState::Edit) {  // deleting drops the unstored edit
+        rows_[current_] = backup_;
+        backup_.clear();
+        modified_ = false;
+        setState(DataSetState::Browse);
+    }
+    pending_.push_back({{ChangeKind::Delete, rows_[current_], {}}, current_, DataSetState::Browse});
+    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(current_));
+    if (current_ >= rows_.size()) current_ = rows_.empty() ? 0 : rows_.size() - 1;
+    bof_ = current_ == 0;
+    eof_ = rows_.empty();
+    notify(DataEvent::DataSetChanged);
+    if (events.afterDelete) events.afterDelete(*this);
+    scrolled();
+}
+
+void ClientDataSet::applyUpdates() {
+    checkActive();
+    if (pending_.empty()) return;
+    std::vector<Change> changes;
+    changes.reserve(pending_.size());
+    for (const auto& p : pending_) changes.push_back(p.change);
+    try {
+        provider_.apply(fields_, changes);
+    } catch (const fb::Error& e) {
+        auto refused = std::move(pending_);
+        pending_.clear();
+        for (auto it = refused.rbegin(); it != refused.rend(); ++it) takeBack(*it);
+        throw ApplyError("O banco de dados recusou a gravação do registro.", e);
+    }
+    pending_.clear();
+}
+
+// Puts a refused change back where the user can see and correct it.
+void ClientDataSet::takeBack(const PendingChange& refused) {
+    const Change& c = refused.change;
+    if (c.kind == ChangeKind::Delete) {
+        const std::size_t at = std::min(refused.position.value_or(0), rows_.size());
+        rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), c.original);
+        current_ = at;
+        bof_ = eof_ = false;
+        notify(DataEvent::DataSetChanged);
+        return;
+    }
+    const auto key = fieldIndex(provider_.keyField());
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        if (key && rows_[i][*key] == c.current[*key]) {
+            current_ = i;
+            break;
+        }
+    }
+    bof_ = eof_ = false;
+    backup_ = c.kind == ChangeKind::Update ? c.original : Row{};
+    modified_ = true;
+    setState(refused.storedFrom);
+    notify(DataEvent::DataSetChanged);
+}
+
+void ClientDataSet::refresh() {
+    checkActive();
+    if (!pending_.empty()) throw DataSetError("Must apply updates before refreshing data");
+    checkBrowseMode();
+    load(current_);
+    notify(DataEvent::DataSetChanged);
+}
+
+std::optional<std::size_t> ClientDataSet::fieldIndex(std::string_view name) const {
+    const std::string wanted = text::upperAscii(name);
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+        if (text::upperAscii(fields_[i].name) == wanted) return i;
+    return std::nullopt;
+}
+
+FieldRef ClientDataSet::fieldByName(std::string_view name) {
+    if (auto i = fieldIndex(name)) return FieldRef(*this, *i);
+    throw DataSetError("Campo não encontrado: " + std::string(name));
+}
+
+const Row& ClientDataSet::currentRow() const {
+    requireCurrent();
+    return rows_[current_];
+}
+
+void ClientDataSet::writeField(std::size_t index, Value value) {
+    requireCurrent();
+    if (!editing()) throw DataSetError("O registro não está em edição nem em inclusão.");
+    const FieldDef& def = fields_.at(index);
+    if (auto s = std::get_if<std::string>(&value); s && def.type == FieldType::Text && s->size() > def.capacity)
+        s->resize(def.capacity);
+    rows_[current_][index] = std::move(value);
+    modified_ = true;
+    notify(DataEvent::RecordChanged, def.name);
+}
+
+}  // namespace quivanel::ds

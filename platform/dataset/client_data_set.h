@@ -1,0 +1,154 @@
+#pragma once
+// A cached record set: all rows of the reading statement held in memory, browsed, edited,
+// inserted and deleted there, with the changes kept pending until applied through the provider.
+// The events run in the order the program relies on:
+//  - open runs after-scroll once when there are rows; close runs nothing;
+//  - every move first ends the editing or insertion of the current record (the bound controls'
+//    texts are taken in, then store when a field was written, cancel otherwise), then runs
+//    after-scroll;
+//  - insert: after-insert, then after-scroll;
+//  - store: the controls' texts, before-store (which may refuse), the required fields, the pending
+//    change, after-store; no after-scroll;
+//  - cancel: after-cancel, then after-scroll when an inserted record went away;
+//  - delete: after-delete, then after-scroll;
+//  - re-read keeps the row number and runs no after-scroll.
+#include "platform/dataset/data_source.h"
+#include "platform/dataset/field.h"
+#include "platform/dataset/provider.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quivanel::ds {
+
+
+enum class DataSetState { Inactive, Browse, Edit, Insert };
+
+struct DataSetEvents {
+    using Handler = std::function<void(ClientDataSet&)>;
+    Handler afterInsert, afterEdit, beforePost, afterPost, afterCancel, afterDelete, afterScroll;
+};
+
+// A field of the current record, by position.
+class FieldRef {
+public:
+    FieldRef(ClientDataSet& dataSet, std::size_t index) : dataSet_(&dataSet), index_(index) {}
+    const FieldDef& def() const;
+    const Value& value() const;
+    bool isNull() const;
+    std::string asString() const;  // empty for NULL
+    std::int64_t asInteger() const;  // converts text the suite's way; throws on anything else
+    void setValue(Value v);          // text keeps its first `capacity` characters
+    void setAsString(std::string_view text);  // for an integer field: empty is NULL, else converted
+    void clear() { setValue(fb::Null{}); }
+
+private:
+    ClientDataSet* dataSet_;
+    std::size_t index_;
+};
+
+class ClientDataSet {
+public:
+    explicit ClientDataSet(Provider provider, std::string selectSql = {});
+    ~ClientDataSet();
+    ClientDataSet(const ClientDataSet&) = delete;
+    ClientDataSet& operator=(const ClientDataSet&) = delete;
+
+    DataSetEvents events;
+
+    // The reading statement; it may change only while closed.
+    void setCommandText(std::string sql, fb::Params params = {});
+    const std::string& commandText() const { return selectSql_; }
+    // The column the rows are ordered by, for finding the nearest match.
+    void setOrderingField(std::string name) { orderingField_ = std::move(name); }
+    const std::string& orderingField() const { return orderingField_; }
+
+    void attach(DataSource* source) { source_ = source; }
+
+    // Lifecycle.
+    void open();
+    void close();
+    bool active() const { return state_ != DataSetState::Inactive; }
+    DataSetState state() const { return state_; }
+    bool editing() const { return state_ == DataSetState::Edit || state_ == DataSetState::Insert; }
+    bool modified() const { return modified_; }
+
+    // Navigation.
+    void first();
+    void prior();
+    void next();
+    void last();
+    // Makes current the first record whose ordering field is equal to or after `key`, in the
+    // database's order (Windows-1252 bytes, shorter texts padded with blanks, NULL first); the
+    // last record when none is.
+    void findNearest(std::string_view key);
+    // Makes current the record whose key field equals `key`; false (and nothing moved) when none.
+    bool locateKey(const Value& key);
+    bool bof() const { return bof_; }
+    bool eof() const { return eof_; }
+    std::size_t recordCount() const { return rows_.size(); }
+    bool isEmpty() const { return rows_.empty(); }
+    std::optional<std::size_t> recNo() const;  // 0-based; nullopt when empty
+
+    // Editing.
+    void insert();
+    void edit();
+    void post();
+    void cancel();
+    void remove();  // delete
+
+    // Changes.
+    bool hasPendingChanges() const { return !pending_.empty(); }
+    // Applies the pending changes; on refusal they are rolled back, taken back into the cache
+    // (an inserted or edited record editable again with everything typed, a deleted one back in
+    // place) and ApplyError is thrown. Refused changes never stay pending.
+    void applyUpdates();
+    void refresh();  // re-read; refused while changes are pending
+
+    // Fields of the current record.
+    const std::vector<FieldDef>& fields() const { return fields_; }
+    std::optional<std::size_t> fieldIndex(std::string_view name) const;
+    FieldRef fieldByName(std::string_view name);
+    const Row& currentRow() const;
+    const std::vector<Row>& rows() const { return rows_; }
+
+    // For FieldRef.
+    void writeField(std::size_t index, Value value);
+
+private:
+    struct PendingChange {
+        Change change;
+        std::optional<std::size_t> position;  // where a deleted row stood
+        DataSetState storedFrom;               // Insert or Edit, for putting a refused store back
+    };
+
+    void checkActive() const;
+    void checkBrowseMode();
+    void requireCurrent() const;
+    void setState(DataSetState s);
+    void scrolled();
+    void notify(DataEvent event, const std::string& field = {});
+    void load(std::size_t keepRow);
+    void takeBack(const PendingChange& refused);
+
+    Provider provider_;
+    std::string selectSql_;
+    fb::Params selectParams_;
+    std::string orderingField_;
+    DataSource* source_ = nullptr;
+
+    std::vector<FieldDef> fields_;
+    std::vector<Row> rows_;
+    std::size_t current_ = 0;
+    bool bof_ = true, eof_ = true;
+    DataSetState state_ = DataSetState::Inactive;
+    bool modified_ = false;
+    Row backup_;  // the current record before editing began
+    std::vector<PendingChange> pending_;
+};
+
+}  // namespace quivanel::ds

@@ -1,0 +1,36 @@
+#pragma once
+#include "platform/firebird/error.h"
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace quivanel::ds {
+
+// A refusal that has already told the user why (the validation showed its own box): it ends the
+// operation without any further message.
+class SilentRefusal : public std::exception {
+public:
+    const char* what() const noexcept override { return "operação recusada"; }
+};
+
+// A misuse or rule of the record set itself (no record to delete, a required field empty...),
+// with a Portuguese text for the user.
+class DataSetError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The database refused a change when it was applied; the change was rolled back and taken back
+// into the record set, where the user can correct it.
+class ApplyError : public std::runtime_error {
+public:
+    ApplyError(const std::string& message, std::optional<fb::Error> cause)
+        : std::runtime_error(message), cause_(std::move(cause)) {}
+    const std::optional<fb::Error>& cause() const { return cause_; }
+
+private:
+    std::optional<fb::Error> cause_;
+};
+
+}  // namespace quivanel::ds

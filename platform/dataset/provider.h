@@ -1,0 +1,48 @@
+#pragma once
+// Reads a whole table through its reading statement, and writes a record set's pending changes
+// back, each row located by its key column alone, all in one transaction.
+#include "platform/dataset/field.h"
+
+#include <string>
+#include <vector>
+
+namespace quivanel::fb {
+class Connection;
+}
+
+namespace quivanel::ds {
+
+enum class ChangeKind { Insert, Update, Delete };
+
+struct Change {
+    ChangeKind kind;
+    Row original;  // the row as read (Update, Delete)
+    Row current;   // the row as stored (Insert, Update)
+};
+
+struct ReadResult {
+    std::vector<FieldDef> fields;
+    std::vector<Row> rows;
+};
+
+class Provider {
+public:
+    Provider(fb::Connection& connection, std::string table, std::string keyField);
+
+    const std::string& table() const { return table_; }
+    const std::string& keyField() const { return keyField_; }
+
+    ReadResult read(const std::string& selectSql, const fb::Params& params = {}) const;
+
+    // Sends the changes in order in one transaction; at the first refused statement it rolls back
+    // and rethrows that statement's error (a tolerance of no errors). An update or delete that
+    // finds no row is refused as a change made meanwhile by another user.
+    void apply(const std::vector<FieldDef>& fields, const std::vector<Change>& changes) const;
+
+private:
+    fb::Connection& connection_;
+    std::string table_;
+    std::string keyField_;
+};
+
+}  // namespace quivanel::ds

@@ -1,0 +1,52 @@
+#include "platform/dataset/sql_query.h"
+
+#include "platform/dataset/errors.h"
+#include "platform/firebird/connection.h"
+#include "platform/firebird/statement.h"
+#include "platform/firebird/transaction.h"
+#include "platform/text/casing.h"
+
+namespace quivanel::ds {
+
+void SqlQuery::close() {
+    active_ = false;
+    rows_.clear();
+    names_.clear();
+    current_ = 0;
+}
+
+void SqlQuery::setSql(std::string sql) {
+    if (active_) throw DataSetError("Feche a consulta antes de trocar o comando.");
+    sql_ = std::move(sql);
+}
+
+void SqlQuery::open(const fb::Params& params) {
+    if (active_) return;
+    fb::Transaction transaction = connection_.startTransaction();
+    fb::Statement statement(transaction, sql_);
+    std::vector<std::string> names;
+    for (const auto& column : statement.columns()) names.push_back(text::upperAscii(column.name));
+    statement.execute(params);
+    std::vector<Row> rows;
+    while (statement.fetch()) {
+        Row row;
+        row.reserve(names.size());
+        for (std::size_t i = 0; i < names.size(); ++i) row.push_back(statement.value(i));
+        rows.push_back(std::move(row));
+    }
+    transaction.commit();
+    names_ = std::move(names);
+    rows_ = std::move(rows);
+    current_ = 0;
+    active_ = true;
+}
+
+const Value& SqlQuery::field(std::string_view name) const {
+    if (eof()) throw DataSetError("A consulta não tem registro atual.");
+    const std::string wanted = text::upperAscii(name);
+    for (std::size_t i = 0; i < names_.size(); ++i)
+        if (names_[i] == wanted) return rows_[current_][i];
+    throw DataSetError("Campo não encontrado: " + std::string(name));
+}
+
+}  // namespace quivanel::ds

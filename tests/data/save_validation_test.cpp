@@ -1,0 +1,237 @@
+#include "data/save_validation.h"
+#include "platform/dataset/errors.h"
+#include "platform/firebird/statement.h"
+#include "platform/firebird/transaction.h"
+#include "platform/text/casing.h"
+#include "tests/data/data_module_fixture.h"
+#include "window/validation_feedback.h"
+
+#include <gtest/gtest.h>
+
+using namespace quivanel;
+using Edit = data::SaveValidationView::Edit;
+
+namespace {
+
+struct Markable : window::MarkableEdit {
+    Markable(std::string n, int t, int* focus) : n_(std::move(n)), t_(t), focus_(focus) {}
+    std::string name() const override { return n_; }
+    int tabOrder() const override { return t_; }
+    std::int32_t color() const override { return color_; }
+    void setColor(std::int32_t c) override { color_ = c; }
+    void setFocus() override { *focus_ = t_; }
+    std::string n_;
+    int t_;
+    int* focus_;
+    std::int32_t color_ = 0xFFFFFF;
+};
+
+// The window as the validation sees it, without widgets.
+struct View : data::SaveValidationView {
+    explicit View(quivanel::testing::RecordingWindowLink& link) : link_(link) {}
+    std::vector<std::pair<std::string, std::string>> boxes;
+    int focused = -1, notices = 0;
+    std::string cnpj;
+    window::ValidationFeedback fb{[this](const std::string& c, const std::string& t) { boxes.emplace_back(c, t); }};
+    Markable editFormula{"EditFormula", 0, &focused}, dbEdit1{"DBEdit1", 1, &focused}, dbEdit12{"DBEdit12", 11, &focused};
+
+    window::ValidationFeedback& feedback() override { return fb; }
+    window::MarkableEdit& markable(Edit e) override {
+        return e == Edit::EditFormula ? static_cast<window::MarkableEdit&>(editFormula)
+             : e == Edit::DBEdit1     ? dbEdit1
+                                      : dbEdit12;
+    }
+    void VoltarCorDBEdit() override { fb.VoltarCorDBEdit({&editFormula, &dbEdit1, &dbEdit12}); }
+    std::string cnpjEditText() override { return cnpj; }
+    void showNotice() override { ++notices; }
+    void hideNotice() override {}
+    data::RememberedSupplier& remembered() override { return link_.pair; }
+    quivanel::testing::RecordingWindowLink& link_;
+};
+
+struct SaveValidation : ::testing::Test, quivanel::testing::DataModuleFixture {
+    View view{window};
+
+    void SetUp() override {
+        window.validation = [this] { return data::ValidaFornecedor(dm, config, view); };
+        db.runSql(
+            "insert into FORNECED (CODIGO, NOME, NOMEFANTASIA, CNPJ) values ('0001', 'Alfa Ltda', 'Alfa', '11.222.333/0001-81');\n"
+            "insert into FORNECED (CODIGO, NOME, NOMEFANTASIA, CNPJ) values ('0002', 'Gama Ltda', 'Gama', NULL);\n");
+        dm.Fornecedor.open();  // Alfa is current
+    }
+
+    void seedSupplierNames(const std::string& name) {
+        std::string sql;
+        int n = 1;
+        for (const char* t : {"NFISCAL (NUMERO", "COMPRAS (CODIGO", "MOVEST (CODIGO"})
+            for (const std::string& v : {name, text::lowerAscii(name), text::upperAscii(name), std::string("Outro")})
+                sql += std::string("insert into ") + t + ", FORNECEDOR) values (" + std::to_string(n++) + ", '" + v + "');\n";
+        for (const std::string& v : {name, text::upperAscii(name), std::string("Outro")}) {
+            sql += "insert into ESTLOTE (COMPONENTE, LOTE, FORNECEDOR, LOCAL_ESTOQUE) values ('C1', 'L" +
+                   std::to_string(n) + "', '" + v + "', 'A');\n";
+            sql += "insert into COMPEDID (PEDIDO, ITEM, FORNECEDOR) values (1, " + std::to_string(n++) + ", '" + v + "');\n";
+        }
+        db.runSql(sql);
+    }
+
+    // FORNECEDOR values of a table, sorted.
+    std::vector<std::string> names(const std::string& table) {
+        fb::Connection c(db.embeddedSettings());
+        fb::Transaction t = c.startTransaction();
+        fb::Statement s(t, "select FORNECEDOR from " + table + " order by FORNECEDOR");
+        s.execute();
+        std::vector<std::string> out;
+        while (s.fetch()) out.emplace_back(s.text(0));
+        return out;
+    }
+
+    std::string storedNome(const std::string& code) {
+        fb::Connection c(db.embeddedSettings());
+        fb::Transaction t = c.startTransaction();
+        fb::Statement s(t, "select NOME from FORNECED where CODIGO = ?");
+        s.execute({code});
+        return s.fetch() ? std::string(s.text(0)) : "<none>";
+    }
+
+    void set(const char* field, const std::string& value) {
+        dm.Fornecedor.edit();
+        dm.Fornecedor.fieldByName(field).setAsString(value);
+    }
+    std::string get(const char* field) { return dm.Fornecedor.fieldByName(field).asString(); }
+};
+
+}  // namespace
+
+TEST_F(SaveValidation, BothNamesBlankAreListedNumberedAndNothingIsSent) {
+    set("NOME", "   ");
+    set("NOMEFANTASIA", "");
+    EXPECT_THROW(dm.Fornecedor.post(), ds::SilentRefusal);
+    ASSERT_EQ(view.boxes.size(), 1u);
+    EXPECT_EQ(view.boxes[0].first, "VALIDANDO DADOS");
+    EXPECT_EQ(view.boxes[0].second,
+              "1 - O campo \"Raz\xE3o Social\" \xE9 de preenchimento obrigat\xF3rio.\r\n"
+              "2 - O campo \"Nome Fantasia\" \xE9 de preenchimento obrigat\xF3rio.\r\n");
+    EXPECT_EQ(view.focused, 0);
+    EXPECT_EQ(view.editFormula.color(), window::kMarkColor);
+    EXPECT_EQ(dm.Fornecedor.state(), ds::DataSetState::Edit);
+    EXPECT_EQ(storedNome("0001"), "Alfa Ltda");
+}
+
+TEST_F(SaveValidation, NamesAreCleanedAndTheTradeNameNormalised) {
+    set("NOME", "(&)");  // only removed signs: passes the required check, stored empty
+    set("NOMEFANTASIA", "DROGARIA S\xC3O PAULO");
+    dm.Fornecedor.post();
+    dm.Fornecedor.locateKey(std::string("0001"));
+    EXPECT_EQ(get("NOME"), "");
+    EXPECT_EQ(get("NOMEFANTASIA"), "Drogaria Sao Paulo");
+}
+
+TEST_F(SaveValidation, CnpjSwitchAndRefusal) {
+    struct Case { const char* setting; bool checked; };
+    for (auto [setting, checked] : {Case{"NAO", false}, Case{"Nao", false}, Case{"n", false}, Case{"SIM", true}, Case{"", true}}) {
+        config.validarCnpj = setting;
+        view.boxes.clear();
+        view.cnpj = "11222333000182";  // wrong check digit
+        set("NOME", "Alfa Ltda.");
+        if (checked) {
+            EXPECT_THROW(dm.Fornecedor.post(), ds::SilentRefusal) << setting;
+            ASSERT_EQ(view.boxes.size(), 1u);
+            EXPECT_EQ(view.boxes[0].second, "1 - O CNPJ informado \xE9 inv\xE1lido ou j\xE1 est\xE1 cadastrado.\r\n");
+            dm.Fornecedor.cancel();
+        } else {
+            EXPECT_NO_THROW(dm.Fornecedor.post()) << setting;
+        }
+    }
+}
+
+TEST_F(SaveValidation, CnpjOfAnotherSupplierIsRefusedAndTheOwnIsAccepted) {
+    view.cnpj = "11222333000181";
+    set("NOME", "Alfa S.A.");
+    EXPECT_NO_THROW(dm.Fornecedor.post());  // its own row
+    dm.Fornecedor.locateKey(std::string("0002"));
+    set("NOME", "Gama S.A.");
+    EXPECT_THROW(dm.Fornecedor.post(), ds::SilentRefusal);
+}
+
+TEST_F(SaveValidation, CnpjProblemThenTradeNameProblemLeavesTheFocusOnTheTradeName) {
+    view.cnpj = "123";
+    dm.Fornecedor.locateKey(std::string("0002"));
+    set("NOMEFANTASIA", "alfa");  // Alfa exists in other letter case
+    EXPECT_THROW(dm.Fornecedor.post(), ds::SilentRefusal);
+    EXPECT_EQ(view.focused, 1);
+    ASSERT_EQ(view.boxes.size(), 1u);
+    EXPECT_EQ(view.boxes[0].second,
+              "1 - O CNPJ informado \xE9 inv\xE1lido ou j\xE1 est\xE1 cadastrado.\r\n"
+              "2 - J\xE1 existe um cadastro de fornecedor com o nome fantasia \"Alfa\"\r\n");
+}
+
+TEST_F(SaveValidation, NewSupplierIsStoredWithoutPropagation) {
+    seedSupplierNames("Alfa");
+    dm.Fornecedor.insert();
+    set("NOME", "Beta Ltda");
+    set("NOMEFANTASIA", "Alfa Nova");
+    dm.Fornecedor.post();
+    EXPECT_EQ(view.notices, 0);
+    EXPECT_EQ(names("NFISCAL"), (std::vector<std::string>{"ALFA", "Alfa", "Outro", "alfa"}));
+}
+
+TEST_F(SaveValidation, RenameReachesEveryLetterCaseFormInTheFiveTables) {
+    seedSupplierNames("Alfa");
+    set("NOMEFANTASIA", "Beta");
+    dm.Fornecedor.post();
+    EXPECT_EQ(view.notices, 1);
+    for (const char* t : {"NFISCAL", "COMPRAS", "MOVEST"})
+        EXPECT_EQ(names(t), (std::vector<std::string>{"Beta", "Beta", "Beta", "Outro"})) << t;
+    for (const char* t : {"ESTLOTE", "COMPEDID"}) EXPECT_EQ(names(t), (std::vector<std::string>{"Beta", "Beta", "Outro"})) << t;
+    EXPECT_EQ(window.pair.nomeFantasiaAnterior, "Beta");
+}
+
+TEST_F(SaveValidation, StoringUnchangedPropagatesNothingButANonNormalisedNameIsCarried) {
+    seedSupplierNames("Alfa");
+    set("NOME", "Alfa Comercial");
+    dm.Fornecedor.post();
+    EXPECT_EQ(view.notices, 0);
+
+    db.runSql("update FORNECED set NOMEFANTASIA = 'GAMA  DA SILVA' where CODIGO = '0002';\n"
+               "insert into NFISCAL (NUMERO, FORNECEDOR) values (99, 'GAMA  DA SILVA');");
+    dm.Fornecedor.refresh();
+    dm.Fornecedor.locateKey(std::string("0002"));
+    set("NOME", "Gama Ltda");
+    dm.Fornecedor.post();
+    EXPECT_EQ(view.notices, 1);
+    EXPECT_NE(std::find(names("NFISCAL").begin(), names("NFISCAL").end(), "Gama da Silva"), names("NFISCAL").end());
+}
+
+TEST_F(SaveValidation, OnlyEstloteFailingIsListedAloneAndTheRecordStaysInEditing) {
+    seedSupplierNames("Alfa");
+    // A row for Beta at the same component, lot and place as one of Alfa's makes the rename clash.
+    db.runSql("insert into ESTLOTE (COMPONENTE, LOTE, FORNECEDOR, LOCAL_ESTOQUE) "
+               "select COMPONENTE, LOTE, 'Beta', LOCAL_ESTOQUE from ESTLOTE where FORNECEDOR = 'Alfa';");
+    set("NOMEFANTASIA", "Beta");
+    EXPECT_THROW(dm.Fornecedor.post(), ds::SilentRefusal);
+    ASSERT_EQ(view.boxes.size(), 1u);
+    EXPECT_EQ(view.boxes[0].first, "ATUALIZANDO NOME FANTASIA...");
+    EXPECT_EQ(view.boxes[0].second, std::string(data::kPropagationTables[2].failureMessage) + "\r\n");
+    EXPECT_EQ(names("NFISCAL"), (std::vector<std::string>{"Beta", "Beta", "Beta", "Outro"}));
+    EXPECT_EQ(names("COMPEDID"), (std::vector<std::string>{"Beta", "Beta", "Outro"}));
+    EXPECT_EQ(dm.Fornecedor.state(), ds::DataSetState::Edit);
+    EXPECT_EQ(window.pair.nomeFantasiaAnterior, "Alfa");
+
+    // Once the clash is removed, storing again finishes the job.
+    db.runSql("delete from ESTLOTE where FORNECEDOR = 'Beta';");
+    dm.Fornecedor.post();
+    EXPECT_EQ(names("ESTLOTE"), (std::vector<std::string>{"Beta", "Beta", "Outro"}));
+    EXPECT_EQ(window.pair.nomeFantasiaAnterior, "Beta");
+}
+
+TEST_F(SaveValidation, NamesHoldingSqlAreStoredAndPropagatedLiterally) {
+    const std::string evil = "Alfa'; delete from NFISCAL; --";
+    seedSupplierNames("Alfa");
+    set("NOMEFANTASIA", evil);
+    dm.Fornecedor.post();
+    dm.Fornecedor.locateKey(std::string("0001"));
+    const std::string stored = get("NOMEFANTASIA");
+    EXPECT_EQ(stored, "Alfa' Delete From Nfiscal --");  // cleaned and normalised, not executed
+    EXPECT_EQ(names("NFISCAL").size(), 4u);
+    EXPECT_EQ(names("NFISCAL")[0], stored);
+}

@@ -1,0 +1,22 @@
+#include "window/cnpj_check.h"
+
+#include "platform/dataset/sql_query.h"
+#include "window/cnpj_rules.h"
+
+namespace quivanel::window {
+
+bool VerificaCNPJ(std::string_view typed, ds::SqlQuery& SQLQuery1, const std::string& currentCode) {
+    std::string fourteen;
+    switch (preCheckCnpj(typed, fourteen)) {
+        case CnpjVerdict::Acceptable: return true;
+        case CnpjVerdict::Refused: return false;
+        case CnpjVerdict::NeedsUniquenessCheck: break;
+    }
+    SQLQuery1.close();
+    SQLQuery1.setSql(cnpjUniquenessSql(fourteen));
+    SQLQuery1.open();
+    if (SQLQuery1.eof()) return true;
+    return SQLQuery1.fieldAsString("CODIGO") == currentCode;
+}
+
+}  // namespace quivanel::window
