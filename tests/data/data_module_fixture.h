@@ -7,7 +7,7 @@
 
 #include <functional>
 
-namespace quivanel::testing {
+namespace quivanel::fixtures {
 
 struct RecordingWindowLink : data::SupplierWindowLink {
     int focusRequests = 0;
@@ -40,4 +40,4 @@ struct DataModuleFixture {
     }
 };
 
-}  // namespace quivanel::testing
+}  // namespace quivanel::fixtures

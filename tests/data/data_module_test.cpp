@@ -12,7 +12,7 @@ using namespace quivanel;
 
 namespace {
 
-struct DataModule : ::testing::Test, quivanel::testing::DataModuleFixture {
+struct DataModule : ::testing::Test, quivanel::fixtures::DataModuleFixture {
     std::string code() { return dm.Fornecedor.fieldByName("CODIGO").asString(); }
 };
 
@@ -22,7 +22,7 @@ TEST_F(DataModule, NewCodeFollowsTheLargestStoredCode) {
     struct Case { std::vector<const char*> stored; const char* expected; };
     const Case cases[] = {{{}, "0001"}, {{"0001", "0002", "0007"}, "0008"}, {{"0009", "0010"}, "0011"}, {{"0000"}, "0001"}};
     for (const auto& c : cases) {
-        quivanel::testing::DataModuleFixture f;
+        quivanel::fixtures::DataModuleFixture f;
         std::string sql;
         for (const char* s : c.stored) sql += std::string("insert into FORNECED (CODIGO) values ('") + s + "');\n";
         if (!sql.empty()) f.db.runSql(sql);

@@ -28,7 +28,7 @@ struct Markable : window::MarkableEdit {
 
 // The window as the validation sees it, without widgets.
 struct View : data::SaveValidationView {
-    explicit View(quivanel::testing::RecordingWindowLink& link) : link_(link) {}
+    explicit View(quivanel::fixtures::RecordingWindowLink& link) : link_(link) {}
     std::vector<std::pair<std::string, std::string>> boxes;
     int focused = -1, notices = 0;
     std::string cnpj;
@@ -46,10 +46,10 @@ struct View : data::SaveValidationView {
     void showNotice() override { ++notices; }
     void hideNotice() override {}
     data::RememberedSupplier& remembered() override { return link_.pair; }
-    quivanel::testing::RecordingWindowLink& link_;
+    quivanel::fixtures::RecordingWindowLink& link_;
 };
 
-struct SaveValidation : ::testing::Test, quivanel::testing::DataModuleFixture {
+struct SaveValidation : ::testing::Test, quivanel::fixtures::DataModuleFixture {
     View view{window};
 
     void SetUp() override {

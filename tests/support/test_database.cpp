@@ -8,7 +8,7 @@
 #include <map>
 #include <stdexcept>
 
-namespace quivanel::testing {
+namespace quivanel::fixtures {
 namespace fs = std::filesystem;
 
 namespace {
@@ -90,4 +90,4 @@ fb::ConnectionSettings LoopbackServer::settingsFor(const fs::path& file) const {
     return s;
 }
 
-}  // namespace quivanel::testing
+}  // namespace quivanel::fixtures

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-namespace quivanel::testing {
+namespace quivanel::fixtures {
 
 class TestDatabase {
 public:
@@ -40,4 +40,4 @@ struct LoopbackServer {
     fb::ConnectionSettings settingsFor(const std::filesystem::path& file) const;
 };
 
-}  // namespace quivanel::testing
+}  // namespace quivanel::fixtures

@@ -16,7 +16,7 @@ namespace {
 constexpr const char* kSelect = "select CODIGO, NOME, NOMEFANTASIA, PRAZO_PAGAMENTO from FORNECED order by NOMEFANTASIA";
 
 struct RecordSet : ::testing::Test {
-    quivanel::testing::TestDatabase db;
+    quivanel::fixtures::TestDatabase db;
     fb::Connection connection{db.embeddedSettings()};
     ClientDataSet set{ds::Provider(connection, "FORNECED", "CODIGO"), kSelect};
     std::vector<std::string> log;

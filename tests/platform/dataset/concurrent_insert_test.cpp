@@ -10,8 +10,8 @@ using namespace quivanel;
 // Two workstations compute the same new code; the database refuses the second row and the second
 // workstation keeps its record to correct.
 TEST(TwoWorkstations, SameNewCodeIsRefusedForTheSecond) {
-    quivanel::testing::TestDatabase db;
-    const auto server = quivanel::testing::LoopbackServer::get();
+    quivanel::fixtures::TestDatabase db;
+    const auto server = quivanel::fixtures::LoopbackServer::get();
     fb::Connection a(server.settingsFor(db.file())), b(server.settingsFor(db.file()));
     const char* select = "select CODIGO, NOME, NOMEFANTASIA from FORNECED order by NOMEFANTASIA";
     ds::ClientDataSet setA(ds::Provider(a, "FORNECED", "CODIGO"), select), setB(ds::Provider(b, "FORNECED", "CODIGO"), select);

@@ -27,7 +27,7 @@ protected:
         on.executeDirect("insert into FORNECED (CODIGO, NOME) values (?, ?)", {code, std::string("Fornecedor")});
     }
 
-    testing::TestDatabase db;
+    fixtures::TestDatabase db;
     Connection connection{db.embeddedSettings()};
 };
 

@@ -35,8 +35,8 @@ int closedPort() {
 
 class ServerTest : public ::testing::Test {
 protected:
-    testing::LoopbackServer server = testing::LoopbackServer::get();
-    testing::TestDatabase db;
+    fixtures::LoopbackServer server = fixtures::LoopbackServer::get();
+    fixtures::TestDatabase db;
     ConnectionSettings settings() const { return server.settingsFor(db.file()); }
 };
 
@@ -81,7 +81,7 @@ TEST_F(ServerTest, SuiteDatabaseLocationWorksThroughTheServerAlias) {
 }
 
 TEST_F(ServerTest, TextCrossesTheNetworkByteForByte) {
-    db.runIsql("create table SAMPLE (ID integer not null primary key, NAME varchar(300), CODE char(10));");
+    db.runSql("create table SAMPLE (ID integer not null primary key, NAME varchar(300), CODE char(10));");
     std::string all;
     for (int c = 0x20; c <= 0xFF; ++c) all += static_cast<char>(c);
     Connection connection(settings());

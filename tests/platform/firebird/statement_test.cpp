@@ -14,7 +14,7 @@ namespace {
 class StatementTest : public ::testing::Test {
 protected:
     StatementTest() {
-        db.runIsql(
+        db.runSql(
             "create table SAMPLE (ID integer not null primary key, NAME varchar(300), CODE char(10),"
             " QTY bigint, PRICE numeric(15,2), RATIO double precision, BORN date, STAMP timestamp,"
             " NOTES blob sub_type text);");
@@ -30,7 +30,7 @@ protected:
         return values;
     }
 
-    testing::TestDatabase db;
+    fixtures::TestDatabase db;
     Connection connection{db.embeddedSettings()};
 };
 

@@ -1,0 +1,290 @@
+#include "app/form_formulas.h"
+
+#include "app/editing_panel.h"
+#include "config/suite_config_file.h"
+#include "data/udm.h"
+#include "platform/os/program_paths.h"
+#include "platform/text/casing.h"
+#include "platform/text/cp1252.h"
+#include "platform/widgets/colors.h"
+#include "platform/widgets/db_edit.h"
+#include "platform/widgets/db_navigator.h"
+#include "platform/widgets/db_text.h"
+#include "platform/widgets/fonts.h"
+#include "platform/widgets/message_service.h"
+#include "signin/sign_in_panel.h"
+#include "window/field_entry.h"
+#include "window/marked_edit.h"
+#include "window/name_rules.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+namespace quivanel::app {
+namespace {
+
+QString qs(const std::string& cp1252) { return text::fromCp1252(cp1252); }
+
+// The window's outer size is 806 x 600; this is the client area inside the usual frame.
+constexpr int kClientWidth = 790, kClientHeight = 562;
+
+// Runs `onEvent` for the events of one type that reach `watched`; true swallows them.
+template <typename F>
+void onEvent(QObject* watched, QEvent::Type type, F onEvent) {
+    struct Filter : QObject {
+        Filter(QObject* parent, QEvent::Type t, F f) : QObject(parent), type(t), handler(std::move(f)) {}
+        bool eventFilter(QObject*, QEvent* e) override { return e->type() == type && handler(e); }
+        QEvent::Type type;
+        F handler;
+    };
+    watched->installEventFilter(new Filter(watched, type, std::move(onEvent)));
+}
+
+bool isEnter(QEvent* e) {
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+}  // namespace
+
+TFormFormulas::TFormFormulas(widgets::MessageService& messages, QWidget* parent)
+    : QWidget(parent),
+      Feedback([&messages](const std::string& caption, const std::string& text) { messages.warning(caption, text); }),
+      messages_(messages) {
+    setObjectName("FormFormulas");
+    setWindowTitle(qs(" QUIVANEL  -  Cadastro de Fornecedor"));
+    setFont(widgets::vclFont("MS Sans Serif", 11));
+    setAutoFillBackground(true);
+
+    PainelDeFormulas = new QFrame(this);
+    PainelDeFormulas->setObjectName("PainelDeFormulas");
+    PainelDeFormulas->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    PainelDeFormulas->setAutoFillBackground(true);
+    buildEditingPanel(*this);
+    buildSearchAndTablePanels();
+
+    const signin::SignInPanel signIn = signin::buildSignInPanel(this);
+    PainelLogin = signIn.PainelLogin;
+    EditNome = signIn.EditNome;
+    EditSenhaU = signIn.EditSenhaU;
+    BotOkSenha = signIn.BotOkSenha;
+    BotCancSenha = signIn.BotCancSenha;
+
+    PainelAguarde = new QLabel(qs("Atualizando dados, aguarde..."), this);
+    PainelAguarde->setObjectName("PainelAguarde");
+    PainelAguarde->setAlignment(Qt::AlignCenter);
+    PainelAguarde->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    PainelAguarde->setFont(widgets::vclFont("MS Sans Serif", 16, true));
+    PainelAguarde->setAutoFillBackground(true);
+    QPalette notice = PainelAguarde->palette();
+    notice.setColor(QPalette::Window, widgets::colorFromTColor(static_cast<std::int32_t>(0xFF000018)));  // tooltip
+    notice.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    PainelAguarde->setPalette(notice);
+    PainelAguarde->hide();
+
+    // The edits the validation marks, with their places in the tab order.
+    int tab = 0;
+    for (widgets::DBEdit* edit : dataAwareEdits()) marks_.push_back(std::make_unique<window::MarkedEdit>(edit, tab++));
+
+    connect(BotSairFormulas, &QPushButton::clicked, this, [this] { BotSairFormulasClick(); });
+    connect(BotOkSenha, &QPushButton::clicked, this, [this] { signin::IdentificaUsuario(*dm_, *this); });
+    connect(BotCancSenha, &QPushButton::clicked, this, [this] {
+        PainelLogin->hide();
+        close();
+    });
+    window::EnterMovesOn::install(EditNome);
+    onEvent(EditNome, QEvent::FocusOut, [this](QEvent*) {
+        setNomeText(text::upperAscii(nomeText()));
+        return false;
+    });
+    onEvent(EditSenhaU, QEvent::KeyPress, [this](QEvent* e) {
+        if (!isEnter(e)) return false;
+        signin::IdentificaUsuario(*dm_, *this);
+        return true;
+    });
+}
+
+TFormFormulas::~TFormFormulas() = default;
+
+bool TFormFormulas::FormCreate(const std::string& programFolder) {
+    resize(kClientWidth, kClientHeight);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    PainelDeFormulas->setGeometry(rect());
+    try {
+        if (config::carregaConfiguracao(programFolder, SuiteConfig) == config::LoadOutcome::Missing) {
+            messages_.plain(std::string(config::kMissingConfigMessage));
+            return false;
+        }
+    } catch (const std::exception& error) {
+        // Start-up goes on with the settings read so far.
+        messages_.errorReport(error);
+    }
+    return true;
+}
+
+void TFormFormulas::bindData(data::TDM& dm) {
+    dm_ = &dm;
+    for (widgets::DBEdit* edit : dataAwareEdits()) edit->bind(&dm.DS_Forneced, edit->property("column").toString().toStdString());
+    DBEdit12->setCnpjMask();
+    CodigoText->bind(&dm.DS_Forneced, "CODIGO");
+    DBNavigator4->bind(&dm.DS_Forneced);
+    bindSearchAndTablePanels(dm);
+}
+
+void TFormFormulas::paintBackground() {
+    const QColor color = widgets::colorFromTColor(SuiteConfig.corDeFundoDasTelas);
+    for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(PainelDeFormulas)}) {
+        QPalette p = w->palette();
+        p.setColor(QPalette::Window, color);
+        w->setPalette(p);
+    }
+}
+
+void TFormFormulas::FormActivate() {
+    paintBackground();
+    PainelDeFormulas->show();  // opening makes the first supplier current, which focuses EditFormula
+    try {
+        dm_->Fornecedor.open();
+    } catch (const std::exception& error) {
+        PainelDeFormulas->hide();
+        messages_.errorReport(error);
+        return;
+    }
+    cancelButton_ = BotSairFormulas;
+    UsuarioAtual = text::keepFirst(os::accountName(), 60);
+    EditNome->setText(qs(UsuarioAtual));
+    PainelDeFormulas->hide();
+    PainelLogin->setGeometry(152, 109, 331, 130);
+    PainelLogin->show();
+    PainelLogin->raise();
+    EditSenhaU->setEnabled(true);
+    EditSenhaU->show();
+    EditNome->setFocus(Qt::OtherFocusReason);
+    cancelButton_ = BotCancSenha;
+    Feedback.MenorTabOrder = window::kNoTabOrder;
+}
+
+void TFormFormulas::BotSairFormulasClick() { close(); }
+
+void TFormFormulas::FormClose() {
+    if (!dm_) return;
+    try {
+        dm_->Fornecedor.post();
+    } catch (...) {
+        // Leaving never stops on a refused or failed store: what could not be stored is dropped.
+    }
+    dm_->Fornecedor.close();
+}
+
+bool TFormFormulas::event(QEvent* e) {
+    const bool handled = QWidget::event(e);
+    // Message boxes hand the activity back without a new activation: only the first one counts.
+    if (e->type() == QEvent::WindowActivate && !activated_ && dm_) {
+        activated_ = true;
+        FormActivate();
+    }
+    return handled;
+}
+
+void TFormFormulas::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && cancelButton_ && cancelButton_->isVisible() && cancelButton_->isEnabled()) {
+        cancelButton_->click();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void TFormFormulas::closeEvent(QCloseEvent* e) {
+    if (!closed_) {
+        closed_ = true;
+        FormClose();
+    }
+    e->accept();
+}
+
+std::string TFormFormulas::FormataNome(std::string_view text) { return window::formataNome(text); }
+
+std::string TFormFormulas::TrocaCaracterEspecial(std::string_view text, bool removeSigns) {
+    return window::trocaCaracterEspecial(text, removeSigns);
+}
+
+std::vector<widgets::DBEdit*> TFormFormulas::dataAwareEdits() const {
+    return {EditFormula, DBEdit1, DBEdit3, DBEdit4, DBEdit5, DBEdit6, DBEdit7, DBEdit8,
+            DBEdit9, DBEdit10, DBEdit11, DBEdit12, DBEdit13, DBEdit14, DBEdit15};
+}
+
+// ---- what the data module needs ----------------------------------------------------------
+
+void TFormFormulas::focusEditFormula() { EditFormula->setFocus(Qt::OtherFocusReason); }
+
+bool TFormFormulas::searchButtonEnabled() const { return BotPesquisa->isEnabled(); }
+
+bool TFormFormulas::validaFornecedor() { return data::ValidaFornecedor(*dm_, SuiteConfig, *this); }
+
+void TFormFormulas::voltarCorDBEdit() {
+    std::vector<window::MarkableEdit*> edits;
+    for (auto& mark : marks_) edits.push_back(mark.get());
+    Feedback.VoltarCorDBEdit(edits);
+}
+
+// ---- what the save-time validation needs ---------------------------------------------------
+
+window::MarkableEdit& TFormFormulas::markable(Edit edit) {
+    switch (edit) {
+        case Edit::EditFormula: return *marks_[0];
+        case Edit::DBEdit1: return *marks_[1];
+        case Edit::DBEdit12: break;
+    }
+    return *marks_[11];
+}
+
+std::string TFormFormulas::cnpjEditText() { return DBEdit12->enteredText(); }
+
+void TFormFormulas::showNotice() {
+    const int width = 385, height = 65;
+    PainelAguarde->setGeometry((PainelDeFormulas->width() - width) / 2, (PainelDeFormulas->height() - height) / 2,
+                               width, height);
+    PainelAguarde->show();
+    PainelAguarde->raise();
+    // Paint the notice now; the user's input waits until the names are carried over.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TFormFormulas::hideNotice() { PainelAguarde->hide(); }
+
+// ---- what the sign-in needs ------------------------------------------------------------------
+
+std::string TFormFormulas::nomeText() const { return text::toCp1252(EditNome->text()).value_or(std::string()); }
+
+void TFormFormulas::setNomeText(const std::string& text) { EditNome->setText(qs(text)); }
+
+std::string TFormFormulas::senhaText() const { return text::toCp1252(EditSenhaU->text()).value_or(std::string()); }
+
+void TFormFormulas::focusNome() { EditNome->setFocus(Qt::OtherFocusReason); }
+
+void TFormFormulas::focusSenha() { EditSenhaU->setFocus(Qt::OtherFocusReason); }
+
+void TFormFormulas::plainMessage(const std::string& text) { messages_.plain(text); }
+
+void TFormFormulas::admit() {
+    PainelLogin->hide();
+    EditNome->clear();
+    EditSenhaU->clear();
+    PainelDeFormulas->show();
+    cancelButton_ = BotSairFormulas;
+    BotSairFormulas->setFocus(Qt::OtherFocusReason);
+}
+
+void TFormFormulas::setCaption(const std::string& caption) { setWindowTitle(qs(caption)); }
+
+void TFormFormulas::closeWindow() { close(); }
+
+}  // namespace quivanel::app

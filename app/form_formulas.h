@@ -1,0 +1,149 @@
+#pragma once
+// The supplier window: the editing panel with its edits and buttons, the sign-in panel in front
+// of it until a user is admitted, the notice shown while names are carried into other tables, and
+// the search and table panels. It owns the process-wide values of the session and implements
+// what the data module, the save-time validation and the sign-in need from it.
+#include "config/suite_config.h"
+#include "data/save_validation.h"
+#include "data/window_link.h"
+#include "signin/sign_in.h"
+#include "window/validation_feedback.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace quivanel::data {
+class TDM;
+}
+namespace quivanel::widgets {
+class DBEdit;
+class DBNavigator;
+class DBText;
+class MessageService;
+}  // namespace quivanel::widgets
+namespace quivanel::window {
+class MarkedEdit;
+class SearchPanel;
+class TablePanel;
+}  // namespace quivanel::window
+
+namespace quivanel::app {
+
+class TFormFormulas : public QWidget,
+                      public data::SupplierWindowLink,
+                      public data::SaveValidationView,
+                      public signin::SignInView {
+    Q_OBJECT
+public:
+    explicit TFormFormulas(widgets::MessageService& messages, QWidget* parent = nullptr);
+    ~TFormFormulas() override;
+
+    // Creation: size, centring and the suite configuration. False when QUIVANEL.INI is missing:
+    // the user has been told and the program ends.
+    bool FormCreate(const std::string& programFolder);
+    // Binds the data-aware controls to the data module, once it exists.
+    void bindData(data::TDM& dm);
+    void FormActivate();
+    void FormClose();
+    void BotSairFormulasClick();
+
+    config::SuiteConfig SuiteConfig;
+
+    // Process-wide values of the session.
+    std::string UsuarioAtual;
+    data::RememberedSupplier Remembered;
+    window::ValidationFeedback Feedback;
+
+    // Panels.
+    QFrame* PainelDeFormulas;
+    QFrame* PainelLogin;
+    QLabel* PainelAguarde;
+
+    // The editing panel.
+    widgets::DBEdit* EditFormula;
+    widgets::DBEdit *DBEdit1, *DBEdit3, *DBEdit4, *DBEdit5, *DBEdit6, *DBEdit7, *DBEdit8, *DBEdit9, *DBEdit10,
+        *DBEdit11, *DBEdit12, *DBEdit13, *DBEdit14, *DBEdit15;
+    widgets::DBText* CodigoText;
+    widgets::DBNavigator* DBNavigator4;
+    QPushButton *BotPesquisa, *BitBtn3, *BitBtn2, *BotSairFormulas;
+
+    // The search and table panels over the editing panel, and "Formatar Nomes".
+    window::SearchPanel* PainelPesquisa = nullptr;
+    window::TablePanel* PainelGrade = nullptr;
+    void DesabilitaBotoes();
+    void HabilitaBotoes();
+    void BitBtn2Click();  // "Formatar Nomes"
+
+    // The sign-in panel.
+    QLineEdit *EditNome, *EditSenhaU;
+    QPushButton *BotOkSenha, *BotCancSenha;
+
+    // The button Esc presses while it can take the focus.
+    QPushButton* cancelButton() const { return cancelButton_; }
+    void setCancelButton(QPushButton* button) { cancelButton_ = button; }
+
+    // The window's methods of the name rules.
+    static std::string FormataNome(std::string_view text);
+    static std::string TrocaCaracterEspecial(std::string_view text, bool removeSigns);
+
+    // The data-aware edits in the window's order of components.
+    std::vector<widgets::DBEdit*> dataAwareEdits() const;
+
+    // data::SupplierWindowLink
+    void focusEditFormula() override;
+    bool searchButtonEnabled() const override;
+    bool validaFornecedor() override;
+    void voltarCorDBEdit() override;
+    data::RememberedSupplier& remembered() override { return Remembered; }
+
+    // data::SaveValidationView
+    window::ValidationFeedback& feedback() override { return Feedback; }
+    window::MarkableEdit& markable(Edit edit) override;
+    void VoltarCorDBEdit() override { voltarCorDBEdit(); }
+    std::string cnpjEditText() override;
+    void showNotice() override;
+    void hideNotice() override;
+
+    // signin::SignInView
+    std::string nomeText() const override;
+    void setNomeText(const std::string& text) override;
+    std::string senhaText() const override;
+    void focusNome() override;
+    void focusSenha() override;
+    void plainMessage(const std::string& text) override;
+    void admit() override;
+    void setCaption(const std::string& caption) override;
+    void closeWindow() override;
+    std::string& usuarioAtual() override { return UsuarioAtual; }
+
+    widgets::MessageService& messages() { return messages_; }
+    data::TDM* dataModule() const { return dm_; }
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void paintBackground();
+    // The search and table panels and the batch: built with the window, bound with the data.
+    void buildSearchAndTablePanels();
+    void bindSearchAndTablePanels(data::TDM& dm);
+
+    widgets::MessageService& messages_;
+    data::TDM* dm_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
+    bool activated_ = false;
+    bool closed_ = false;
+    std::vector<std::unique_ptr<window::MarkedEdit>> marks_;  // EditFormula, DBEdit1, DBEdit12
+};
+
+}  // namespace quivanel::app

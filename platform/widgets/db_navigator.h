@@ -1,0 +1,35 @@
+#pragma once
+// The record navigator: ten buttons running first, prior, next, last, insert, delete, edit,
+// store, cancel and re-read on the data source's record set, enabled as the VCL's TDBNavigator
+// enables them. Its buttons never take the focus, so the edit being typed in keeps it. A delete
+// asks "Delete record?" first. Errors of the operations go to the general error report.
+#include "platform/widgets/data_link.h"
+#include "platform/widgets/navigator_glyphs.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QToolButton;
+
+namespace quivanel::widgets {
+
+class DBNavigator : public QWidget {
+    Q_OBJECT
+public:
+    explicit DBNavigator(QWidget* parent = nullptr);
+
+    void bind(ds::DataSource* source);
+    ds::DataSource* dataSource() const { return link_.dataSource(); }
+
+    QToolButton* button(NavigatorButton which) const { return buttons_[static_cast<std::size_t>(which)]; }
+
+private:
+    void run(NavigatorButton which);
+    void updateButtons();
+
+    DataLink link_;
+    std::array<QToolButton*, kNavigatorButtonCount> buttons_{};
+};
+
+}  // namespace quivanel::widgets

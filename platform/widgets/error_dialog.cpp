@@ -1,0 +1,56 @@
+#include "platform/widgets/error_dialog.h"
+
+#include "platform/text/cp1252.h"
+#include "platform/widgets/message_service.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace quivanel::widgets {
+
+ErrorDialog::ErrorDialog(const ErrorDescription& description, QWidget* parent)
+    : QDialog(parent), sentence_(new QLabel(text::fromCp1252(description.sentence))),
+      details_(new QPlainTextEdit(text::fromCp1252(description.details))) {
+    setWindowTitle(text::fromCp1252(applicationTitle()));
+
+    auto* icon = new QLabel;
+    const int size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, this).pixmap(size, size));
+    icon->setAlignment(Qt::AlignTop);
+    sentence_->setWordWrap(true);
+    sentence_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    sentence_->setMinimumWidth(360);
+    auto* top = new QHBoxLayout;
+    top->addWidget(icon);
+    top->addWidget(sentence_, 1);
+
+    details_->setReadOnly(true);
+    details_->setVisible(!description.details.empty());
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
+    auto* copy = buttons->addButton(QStringLiteral("Copiar"), QDialogButtonBox::ActionRole);
+    connect(copy, &QPushButton::clicked, this, [this] { QApplication::clipboard()->setText(report()); });
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(details_, 1);
+    layout->addWidget(buttons);
+}
+
+QString ErrorDialog::sentence() const { return sentence_->text(); }
+
+QString ErrorDialog::details() const { return details_->toPlainText(); }
+
+QString ErrorDialog::report() const {
+    return details().isEmpty() ? sentence() : sentence() + QStringLiteral("\n\n") + details();
+}
+
+}  // namespace quivanel::widgets

@@ -1,0 +1,39 @@
+#include "platform/widgets/qt_message_service.h"
+
+#include "platform/text/cp1252.h"
+#include "platform/widgets/error_description.h"
+#include "platform/widgets/error_dialog.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace quivanel::widgets {
+
+using text::fromCp1252;
+
+void QtMessageService::plain(const std::string& text) {
+    QMessageBox box(QMessageBox::NoIcon, fromCp1252(applicationTitle()), fromCp1252(text), QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+}
+
+void QtMessageService::warning(const std::string& title, const std::string& text) {
+    QMessageBox box(QMessageBox::Warning, fromCp1252(warningCaption(title)), fromCp1252(text), QMessageBox::Ok);
+    box.exec();
+}
+
+bool QtMessageService::confirm(const std::string& text) {
+    QMessageBox box(QMessageBox::Question, fromCp1252(applicationTitle()), fromCp1252(text),
+                    QMessageBox::Ok | QMessageBox::Cancel, QApplication::activeWindow());
+    box.setDefaultButton(QMessageBox::Ok);
+    return box.exec() == QMessageBox::Ok;
+}
+
+void QtMessageService::errorReport(const std::exception& error) {
+    const auto description = describeError(error);
+    if (!description) return;
+    ErrorDialog dialog(*description, QApplication::activeWindow());
+    dialog.exec();
+}
+
+}  // namespace quivanel::widgets

@@ -1,0 +1,25 @@
+#include "platform/widgets/recording_message_service.h"
+
+#include "platform/widgets/error_description.h"
+
+namespace quivanel::widgets {
+
+void RecordingMessageService::plain(const std::string& text) {
+    recorded.push_back({MessageKind::Plain, applicationTitle(), text, {}});
+}
+
+void RecordingMessageService::warning(const std::string& title, const std::string& text) {
+    recorded.push_back({MessageKind::Warning, warningCaption(title), text, {}});
+}
+
+bool RecordingMessageService::confirm(const std::string& text) {
+    recorded.push_back({MessageKind::Confirm, applicationTitle(), text, {}});
+    return confirmAnswer;
+}
+
+void RecordingMessageService::errorReport(const std::exception& error) {
+    if (auto description = describeError(error))
+        recorded.push_back({MessageKind::ErrorReport, applicationTitle(), description->sentence, description->details});
+}
+
+}  // namespace quivanel::widgets

@@ -1,0 +1,120 @@
+#include "tests/app/form_fixture.h"
+
+#include "platform/firebird/statement.h"
+#include "platform/firebird/transaction.h"
+#include "platform/text/cp1252.h"
+#include "platform/widgets/beep.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+
+namespace quivanel::fixtures {
+namespace {
+
+// One application from before the first test to after the last.
+struct ApplicationEnvironment : ::testing::Environment {
+    int argc = 1;
+    char name[16] = "window_tests";
+    char* argv[2] = {name, nullptr};
+    std::unique_ptr<widgets::ReportingApplication> app;
+    void SetUp() override { app = std::make_unique<widgets::ReportingApplication>(argc, argv); }
+    void TearDown() override { app.reset(); }
+};
+
+auto* const environment =
+    static_cast<ApplicationEnvironment*>(::testing::AddGlobalTestEnvironment(new ApplicationEnvironment));
+
+}  // namespace
+
+widgets::ReportingApplication& application() { return *environment->app; }
+
+void typeText(QWidget* widget, const std::string& cp1252) {
+    for (QChar c : text::fromCp1252(cp1252)) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+void pressKey(QWidget* widget, Qt::Key key) { QTest::keyClick(widget, key); }
+
+std::string iniLine(const std::string& label, const std::string& value) {
+    std::string line = label;
+    line.resize(47, '.');
+    return line + ": " + value;
+}
+
+FormFixture::FormFixture() {
+    app.setMessageService(&messages);
+    widgets::setBeepHandler([] {});
+}
+
+FormFixture::~FormFixture() {
+    if (form) form->close();
+    form.reset();
+    dm.reset();
+    app.setMessageService(nullptr);
+    widgets::setBeepHandler({});
+}
+
+bool FormFixture::start(bool withIni) {
+    const std::string folder = db.folder().string() + "/";
+    if (withIni) {
+        std::ofstream ini(folder + "QUIVANEL.INI", std::ios::binary);
+        ini << iniLine("IP DO SERVIDOR CENTRAL", "") << "\r\n" << iniLine("COR DE FUNDO DAS TELAS", "15787740") << "\r\n";
+        for (const auto& line : iniLines) ini << line << "\r\n";
+    }
+    {
+        std::ofstream account(folder + "CONEXAO.INI");
+        account << "USUARIO=\nSENHA=\nBANCO=" << db.file().string() << "\n";
+    }
+    std::filesystem::permissions(folder + "CONEXAO.INI",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    form = std::make_unique<app::TFormFormulas>(messages);
+    if (!form->FormCreate(folder)) return false;
+    dm.emplace(form->SuiteConfig, *form);
+    dm->DataModuleCreate(folder);
+    form->bindData(*dm);
+    form->show();
+    form->activateWindow();
+    QApplication::setActiveWindow(form.get());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    return true;
+}
+
+void FormFixture::startSignedIn() {
+    db.runSql(
+        "insert into USUARIOS (USUARIO, SENHA, ACESSO) values ('KNJNDNDD', 'NCMMMCLM', 'SKSSSSSSSS');\n"
+        "insert into ESTACOES (ESTACAO, DATBASNAM, USUARIO) values ('01', 'DEMO', 'demo');\n");
+    ASSERT_TRUE(start());
+    form->EditNome->setText("demo");
+    form->EditSenhaU->setText("1234");
+    pressKey(form->EditSenhaU, Qt::Key_Return);
+    ASSERT_TRUE(form->PainelDeFormulas->isVisible()) << "sign-in failed";
+    take();
+}
+
+std::string FormFixture::stored(const std::string& code, const std::string& column) {
+    fb::Connection reader(db.embeddedSettings());
+    fb::Transaction t = reader.startTransaction();
+    fb::Statement s(t, "select " + column + " from FORNECED where CODIGO = ?");
+    s.execute({code});
+    if (!s.fetch()) return "<none>";
+    if (s.isNull(0)) return "<null>";
+    const fb::Value v = s.value(0);
+    if (auto text = std::get_if<std::string>(&v)) return *text;
+    if (auto n = std::get_if<std::int64_t>(&v)) return std::to_string(*n);
+    return "?";
+}
+
+std::vector<widgets::RecordedMessage> FormFixture::take() { return std::exchange(messages.recorded, {}); }
+
+QWidget* FormFixture::focused() const { return QApplication::focusWidget(); }
+
+}  // namespace quivanel::fixtures

@@ -1,0 +1,136 @@
+#include "platform/dataset/errors.h"
+#include "platform/firebird/error.h"
+#include "platform/text/integer_text.h"
+#include "platform/widgets/error_description.h"
+#include "platform/widgets/error_dialog.h"
+#include "tests/platform/widgets/widgets_fixture.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace quivanel;
+using namespace quivanel::widgets;
+using namespace quivanel::widgets::testing;
+
+namespace {
+
+struct ErrorReport : ::testing::Test {
+    RecordingMessageService messages;
+    void SetUp() override { application().setMessageService(&messages); }
+    void TearDown() override { application().setMessageService(nullptr); }
+};
+
+fb::Error databaseError(fb::ErrorKind kind) { return fb::Error(kind, "execute", "linha 1\nlinha 2", {335544665}); }
+
+}  // namespace
+
+TEST(DescribeError, GivesASentencePerDatabaseSituationWithTheServersTextAsDetail) {
+    const std::pair<fb::ErrorKind, const char*> cases[] = {
+        {fb::ErrorKind::LoginRefused, "O banco de dados recusou o usu\xE1rio ou a senha da conex\xE3o."},
+        {fb::ErrorKind::Unavailable, "N\xE3o foi poss\xEDvel conectar ao servidor do banco de dados."},
+        {fb::ErrorKind::ConnectionLost,
+         "A conex\xE3o com o banco de dados foi perdida. O registro em edi\xE7\xE3o foi mantido; grave-o novamente "
+         "quando o servidor estiver dispon\xEDvel."},
+        {fb::ErrorKind::UpdateConflict, "O registro foi alterado por outro usu\xE1rio"},
+        {fb::ErrorKind::UniqueViolation, "J\xE1 existe um registro"},
+        {fb::ErrorKind::LockConflict, "O registro est\xE1 bloqueado"},
+        {fb::ErrorKind::ClientLibrary, "N\xE3o foi poss\xEDvel carregar a biblioteca cliente"},
+        {fb::ErrorKind::Other, "O banco de dados recusou a opera\xE7\xE3o."},
+    };
+    for (const auto& [kind, sentence] : cases) {
+        SCOPED_TRACE(sentence);
+        const auto d = describeError(databaseError(kind));
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->sentence.rfind(sentence, 0), 0u);
+        EXPECT_EQ(d->details.rfind("linha 1\nlinha 2", 0), 0u);
+        EXPECT_NE(d->details.find("335544665"), std::string::npos);
+    }
+}
+
+TEST(DescribeError, TellsTheCauseOfAnApplyErrorAndNothingForASilentRefusal) {
+    const auto apply = describeError(ds::ApplyError("recusado", databaseError(fb::ErrorKind::ConnectionLost)));
+    ASSERT_TRUE(apply);
+    EXPECT_EQ(apply->sentence, describeError(databaseError(fb::ErrorKind::ConnectionLost))->sentence);
+    EXPECT_EQ(describeError(ds::ApplyError("recusado", std::nullopt))->sentence, "recusado");
+
+    EXPECT_FALSE(describeError(ds::SilentRefusal()));
+    EXPECT_EQ(describeError(text::IntegerConversionError("AZUL"))->sentence, "'AZUL' is not a valid integer value");
+    const auto other = describeError(std::runtime_error("Must apply updates before refreshing data"));
+    EXPECT_EQ(other->sentence, "Must apply updates before refreshing data");
+    EXPECT_EQ(other->details, "");
+}
+
+TEST_F(ErrorReport, AnExceptionInAHandlerIsReportedAndTheProgramGoesOn) {
+    bool later = false;
+    QTimer::singleShot(0, [] { throw std::runtime_error("falhou"); });
+    QTimer::singleShot(0, [] { throw ds::SilentRefusal(); });
+    QTimer::singleShot(0, [] { throw 42; });
+    QTimer::singleShot(0, [&] { later = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return later; }));
+    ASSERT_EQ(messages.recorded.size(), 2u);
+    EXPECT_EQ(messages.recorded[0].kind, MessageKind::ErrorReport);
+    EXPECT_EQ(messages.recorded[0].text, "falhou");
+    EXPECT_EQ(messages.recorded[1].text, "Erro desconhecido.");
+}
+
+TEST_F(ErrorReport, CaptionsAreTheApplicationsTitleAndTheWarningsTitleInCapitals) {
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Fornecedores"));
+    messages.plain("Pronto");
+    messages.warning("validando dados \xE9", "1 - x\r\n");
+    EXPECT_EQ(messages.recorded[0].caption, "Fornecedores");
+    EXPECT_EQ(messages.recorded[1].caption, "VALIDANDO DADOS \xE9");
+}
+
+// The real boxes, closed by the test as soon as they are up.
+TEST(QtMessages, BoxesHaveTheirCaptionIconAndButtons) {
+    application();
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Fornecedores"));
+    QtMessageService boxes;
+    struct Seen {
+        QString caption, text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        int buttons = 0;
+        bool owned = false;
+    } seen;
+    auto closeWhenUp = [&](QMessageBox::StandardButton answer) {
+        QTimer::singleShot(0, [&seen, answer] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            seen = {box->windowTitle(), box->text(), box->icon(), static_cast<int>(box->buttons().size()),
+                    box->parentWidget() != nullptr};
+            box->button(answer)->click();
+        });
+    };
+    QWidget owner;
+    showActive(owner);
+
+    closeWhenUp(QMessageBox::Ok);
+    boxes.warning("validando dados", "Raz\xE3o Social em branco");
+    EXPECT_EQ(seen.caption, "VALIDANDO DADOS");
+    EXPECT_EQ(seen.text, QString::fromUtf8("Razão Social em branco"));
+    EXPECT_EQ(seen.icon, QMessageBox::Warning);
+    EXPECT_EQ(seen.buttons, 1);
+    EXPECT_FALSE(seen.owned);
+
+    closeWhenUp(QMessageBox::Ok);
+    boxes.plain("Pronto");
+    EXPECT_EQ(seen.caption, "Fornecedores");
+    EXPECT_EQ(seen.icon, QMessageBox::NoIcon);
+    EXPECT_EQ(seen.buttons, 1);
+
+    closeWhenUp(QMessageBox::Cancel);
+    EXPECT_FALSE(boxes.confirm("Delete record?"));
+    closeWhenUp(QMessageBox::Ok);
+    EXPECT_TRUE(boxes.confirm("Delete record?"));
+    EXPECT_EQ(seen.buttons, 2);
+}
+
+TEST(QtMessages, TheErrorDialogShowsTheSentenceAndCopiableDetails) {
+    application();
+    ErrorDialog dialog(*describeError(databaseError(fb::ErrorKind::Unavailable)));
+    EXPECT_EQ(dialog.sentence(), QString::fromUtf8("Não foi possível conectar ao servidor do banco de dados."));
+    EXPECT_TRUE(dialog.details().startsWith("linha 1\nlinha 2"));
+    EXPECT_EQ(dialog.report(), dialog.sentence() + "\n\n" + dialog.details());
+}
