@@ -11,11 +11,11 @@ std::optional<ConnectionAccount> readConnectionAccount(const std::filesystem::pa
     if (!std::filesystem::exists(file, ec)) return std::nullopt;
     if (!os::readableByOwnerOnly(file))
         throw AccountFileError("O arquivo " + file.string() +
-                               " guarda a senha do banco de dados e pode ser lido por outros usuários. "
-                               "Deixe-o legível só pelo dono (por exemplo: chmod 600 " + file.string() +
+                               " guarda a senha do banco de dados e pode ser lido por outros usu\xE1rios. "
+                               "Deixe-o leg\xEDvel s\xF3 pelo dono (por exemplo: chmod 600 " + file.string() +
                                ") e abra o programa de novo.");
     std::ifstream in(file, std::ios::binary);
-    if (!in) throw AccountFileError("Não foi possível ler o arquivo " + file.string() + ".");
+    if (!in) throw AccountFileError("N\xE3o foi poss\xEDvel ler o arquivo " + file.string() + ".");
     ConnectionAccount account;
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -29,23 +29,43 @@ using Edit = SaveValidationView::Edit;
 // upper-casing leaves alone) compare the same way on both.
 constexpr const char* kSameTradeNameSql = "select CODIGO from FORNECED where upper(NOMEFANTASIA) = upper(?)";
 
+// A failure that no table caused: every later table would fail the same way, and the user must
+// hear that the database is out of reach, not that five tables refused the name.
+bool databaseOutOfReach(const fb::Error& error) {
+    return error.kind() == fb::ErrorKind::ConnectionLost || error.kind() == fb::ErrorKind::Unavailable;
+}
+
+// The notice stays up while the names are carried over, and goes however that ends.
+class NoticeShown {
+public:
+    explicit NoticeShown(SaveValidationView& view) : view_(view) { view_.showNotice(); }
+    ~NoticeShown() { view_.hideNotice(); }
+    NoticeShown(const NoticeShown&) = delete;
+    NoticeShown& operator=(const NoticeShown&) = delete;
+
+private:
+    SaveValidationView& view_;
+};
+
 void propagateTradeName(TDM& dm, const std::string& tradeName, SaveValidationView& view) {
     window::ValidationFeedback& feedback = view.feedback();
     RememberedSupplier& remembered = view.remembered();
-    view.showNotice();
+    NoticeShown notice(view);
     const std::string oldName = text::upperAscii(remembered.nomeFantasiaAnterior);
     for (const PropagationTable& t : kPropagationTables) {
         try {
             dm.SQLConnection1.executeDirect(
                 std::string("update ") + t.table + " set FORNECEDOR = ? where upper(FORNECEDOR) = upper(?)",
                 {tradeName, oldName});
-        } catch (const fb::Error&) {
+        } catch (const fb::Error& error) {
+            // The store fails with the connection's own error and the record stays in editing;
+            // storing again once the server is back repeats the whole pass.
+            if (databaseOutOfReach(error)) throw;
             feedback.InserirMensagem(t.failureMessage, view.markable(Edit::DBEdit1));
         }
     }
     if (feedback.DadosValidos) remembered.nomeFantasiaAnterior = text::keepFirst(tradeName, 60);
     else feedback.MostrarMensagemValidacao("ATUALIZANDO NOME FANTASIA...", false);
-    view.hideNotice();
 }
 
 }  // namespace

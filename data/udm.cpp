@@ -7,6 +7,8 @@
 #include "platform/dataset/errors.h"
 #include "platform/text/casing.h"
 
+#include <utility>
+
 namespace quivanel::data {
 
 TDM::TDM(const config::SuiteConfig& config, SupplierWindowLink& window)
@@ -72,10 +74,28 @@ void TDM::FornecedorBeforePost(ds::ClientDataSet&) {
 
 void TDM::FornecedorAfterPost(ds::ClientDataSet& dataSet) {
     dataSet.applyUpdates();
+    if (deferReread) return;
+    rereadOwed_ = false;
     dataSet.refresh();
 }
 
-void TDM::FornecedorAfterCancel(ds::ClientDataSet&) { window_.voltarCorDBEdit(); }
+void TDM::FornecedorAfterCancel(ds::ClientDataSet& dataSet) {
+    window_.voltarCorDBEdit();
+    if (!std::exchange(rereadOwed_, false)) return;
+    dataSet.refresh();
+}
+
+void TDM::endDeferredReread() {
+    deferReread = false;
+    if (!Fornecedor.active()) return;
+    // A re-read would end the editing: store or cancel it. Leave the record as the user sees it.
+    if (Fornecedor.editing()) {
+        rereadOwed_ = true;
+        return;
+    }
+    rereadOwed_ = false;
+    Fornecedor.refresh();
+}
 
 void TDM::FornecedorAfterDelete(ds::ClientDataSet& dataSet) {
     dataSet.applyUpdates();

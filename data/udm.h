@@ -57,9 +57,17 @@ public:
     void FornecedorAfterDelete(ds::ClientDataSet& dataSet);
     void FornecedorAfterScroll(ds::ClientDataSet& dataSet);
 
+    // "Formatar Nomes" stores every supplier in turn and finds each by its code, so it needs no
+    // re-read between them: while deferReread is on, a store is applied at once but the table is
+    // not read again. endDeferredReread() turns it off and re-reads; while the supplier that
+    // stopped the batch is still being edited, its store or cancel re-reads instead.
+    bool deferReread = false;
+    void endDeferredReread();
+
 private:
     const config::SuiteConfig& config_;
     SupplierWindowLink& window_;
+    bool rereadOwed_ = false;
 };
 
 }  // namespace quivanel::data

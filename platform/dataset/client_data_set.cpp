@@ -52,7 +52,7 @@ void FieldRef::setAsString(std::string_view s) {
                 try {
                     setValue(std::stod(std::string(s)));
                 } catch (const std::exception&) {
-                    throw DataSetError("'" + std::string(s) + "' não é um número válido.");
+                    throw DataSetError("'" + std::string(s) + "' n\xE3o \xE9 um n\xFAmero v\xE1lido.");
                 }
             }
             break;
@@ -67,7 +67,7 @@ ClientDataSet::ClientDataSet(Provider provider, std::string selectSql)
 ClientDataSet::~ClientDataSet() = default;
 
 void ClientDataSet::setCommandText(std::string sql, fb::Params params) {
-    if (active()) throw DataSetError("Não é possível trocar o comando de um conjunto de registros aberto.");
+    if (active()) throw DataSetError("N\xE3o \xE9 poss\xEDvel trocar o comando de um conjunto de registros aberto.");
     selectSql_ = std::move(sql);
     selectParams_ = std::move(params);
 }
@@ -83,12 +83,12 @@ void ClientDataSet::setState(DataSetState s) {
 }
 
 void ClientDataSet::checkActive() const {
-    if (!active()) throw DataSetError("O conjunto de registros não está aberto.");
+    if (!active()) throw DataSetError("O conjunto de registros n\xE3o est\xE1 aberto.");
 }
 
 void ClientDataSet::requireCurrent() const {
     checkActive();
-    if (rows_.empty()) throw DataSetError("Não há registro atual.");
+    if (rows_.empty()) throw DataSetError("N\xE3o h\xE1 registro atual.");
 }
 
 void ClientDataSet::scrolled() {
@@ -174,11 +174,22 @@ void ClientDataSet::prior() {
     scrolled();
 }
 
+void ClientDataSet::moveBy(long distance) {
+    checkBrowseMode();
+    if (rows_.empty() || distance == 0) return;
+    const long target = static_cast<long>(current_) + distance;
+    const long last = static_cast<long>(rows_.size()) - 1;
+    current_ = static_cast<std::size_t>(std::clamp(target, 0L, last));
+    bof_ = target < 0;
+    eof_ = target > last;
+    scrolled();
+}
+
 void ClientDataSet::findNearest(std::string_view key) {
     checkBrowseMode();
     if (rows_.empty()) return;
     const auto index = fieldIndex(orderingField_);
-    if (!index) throw DataSetError("Campo de ordenação desconhecido: " + orderingField_);
+    if (!index) throw DataSetError("Campo de ordena\xE7\xE3o desconhecido: " + orderingField_);
     auto before = [&](const Row& row) {
         const Value& v = row[*index];
         return fb::isNull(v) || compareAsDatabase(displayText(v), key) < 0;
@@ -234,7 +245,7 @@ void ClientDataSet::edit() {
 
 void ClientDataSet::post() {
     checkActive();
-    if (!editing()) throw DataSetError("O registro não está em edição nem em inclusão.");
+    if (!editing()) throw DataSetError("O registro n\xE3o est\xE1 em edi\xE7\xE3o nem em inclus\xE3o.");
     notify(DataEvent::UpdateData);
     if (events.beforePost) events.beforePost(*this);
     const Row& row = rows_[current_];
@@ -278,7 +289,7 @@ void ClientDataSet::remove() {
         cancel();
         return;
     }
-    if (rows_.empty()) throw DataSetError("Não há registro para excluir.");
+    if (rows_.empty()) throw DataSetError("N\xE3o h\xE1 registro para excluir.");
     if (state_ == DataSetState::Edit) {  // deleting drops the unstored edit
         rows_[current_] = backup_;
         backup_.clear();
@@ -307,7 +318,7 @@ void ClientDataSet::applyUpdates() {
         auto refused = std::move(pending_);
         pending_.clear();
         for (auto it = refused.rbegin(); it != refused.rend(); ++it) takeBack(*it);
-        throw ApplyError("O banco de dados recusou a gravação do registro.", e);
+        throw ApplyError("O banco de dados recusou a grava\xE7\xE3o do registro.", e);
     }
     pending_.clear();
 }
@@ -354,7 +365,7 @@ std::optional<std::size_t> ClientDataSet::fieldIndex(std::string_view name) cons
 
 FieldRef ClientDataSet::fieldByName(std::string_view name) {
     if (auto i = fieldIndex(name)) return FieldRef(*this, *i);
-    throw DataSetError("Campo não encontrado: " + std::string(name));
+    throw DataSetError("Campo n\xE3o encontrado: " + std::string(name));
 }
 
 const Row& ClientDataSet::currentRow() const {
@@ -364,7 +375,7 @@ const Row& ClientDataSet::currentRow() const {
 
 void ClientDataSet::writeField(std::size_t index, Value value) {
     requireCurrent();
-    if (!editing()) throw DataSetError("O registro não está em edição nem em inclusão.");
+    if (!editing()) throw DataSetError("O registro n\xE3o est\xE1 em edi\xE7\xE3o nem em inclus\xE3o.");
     const FieldDef& def = fields_.at(index);
     if (auto s = std::get_if<std::string>(&value); s && def.type == FieldType::Text && s->size() > def.capacity)
         s->resize(def.capacity);

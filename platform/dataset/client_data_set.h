@@ -82,6 +82,9 @@ public:
     void prior();
     void next();
     void last();
+    // Moves `distance` records on (back when negative) in one move, as a grid does when a row is
+    // chosen; stops at the first or last record.
+    void moveBy(long distance);
     // Makes current the first record whose ordering field is equal to or after `key`, in the
     // database's order (Windows-1252 bytes, shorter texts padded with blanks, NULL first); the
     // last record when none is.

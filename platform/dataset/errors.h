@@ -11,7 +11,7 @@ namespace quivanel::ds {
 // operation without any further message.
 class SilentRefusal : public std::exception {
 public:
-    const char* what() const noexcept override { return "operação recusada"; }
+    const char* what() const noexcept override { return "opera\xE7\xE3o recusada"; }
 };
 
 // A misuse or rule of the record set itself (no record to delete, a required field empty...),

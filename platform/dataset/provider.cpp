@@ -24,7 +24,7 @@ std::size_t keyIndex(const std::vector<FieldDef>& fields, const std::string& key
     const std::string wanted = text::upperAscii(key);
     for (std::size_t i = 0; i < fields.size(); ++i)
         if (text::upperAscii(fields[i].name) == wanted) return i;
-    throw fb::Error(fb::ErrorKind::Other, "apply", "a chave " + key + " não está entre os campos lidos");
+    throw fb::Error(fb::ErrorKind::Other, "apply", "a chave " + key + " n\xE3o est\xE1 entre os campos lidos");
 }
 
 // The statement and parameters that write one change.
@@ -99,7 +99,7 @@ void Provider::apply(const std::vector<FieldDef>& fields, const std::vector<Chan
         statement.execute(params);
         if (change.kind != ChangeKind::Insert && statement.affectedRows() == 0)
             throw fb::Error(fb::ErrorKind::UpdateConflict, "apply",
-                            "O registro não foi encontrado ou foi alterado por outro usuário.");
+                            "O registro n\xE3o foi encontrado ou foi alterado por outro usu\xE1rio.");
     }
     transaction.commit();
 }

@@ -42,11 +42,11 @@ void SqlQuery::open(const fb::Params& params) {
 }
 
 const Value& SqlQuery::field(std::string_view name) const {
-    if (eof()) throw DataSetError("A consulta não tem registro atual.");
+    if (eof()) throw DataSetError("A consulta n\xE3o tem registro atual.");
     const std::string wanted = text::upperAscii(name);
     for (std::size_t i = 0; i < names_.size(); ++i)
         if (names_[i] == wanted) return rows_[current_][i];
-    throw DataSetError("Campo não encontrado: " + std::string(name));
+    throw DataSetError("Campo n\xE3o encontrado: " + std::string(name));
 }
 
 }  // namespace quivanel::ds

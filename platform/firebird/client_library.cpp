@@ -20,7 +20,7 @@ struct SharedObject {
     HMODULE module = nullptr;
     static SharedObject open(const std::string& path, std::string& why) {
         SharedObject so{LoadLibraryA(path.c_str())};
-        if (!so.module) why = "código " + std::to_string(GetLastError());
+        if (!so.module) why = "c\xF3" "digo " + std::to_string(GetLastError());
         return so;
     }
     void* symbol(const char* name) const { return reinterpret_cast<void*>(GetProcAddress(module, name)); }
@@ -51,14 +51,14 @@ std::shared_ptr<ClientLibrary> ClientLibrary::load(const std::string& path) {
     SharedObject so = SharedObject::open(path, why);
     if (!so)
         throw Error(ErrorKind::ClientLibrary, "load",
-                    "Não foi possível carregar a biblioteca cliente do banco de dados \"" + path + "\": " + why);
+                    "N\xE3o foi poss\xEDvel carregar a biblioteca cliente do banco de dados \"" + path + "\": " + why);
 
     auto resolve = [&](const char* name) {
         void* entry = so.symbol(name);
         if (!entry) {
             so.close();
             throw Error(ErrorKind::ClientLibrary, "load",
-                        "A biblioteca \"" + path + "\" não é um cliente do banco de dados: falta a função " +
+                        "A biblioteca \"" + path + "\" n\xE3o \xE9 um cliente do banco de dados: falta a fun\xE7\xE3o " +
                             name + ".");
         }
         return entry;

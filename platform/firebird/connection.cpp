@@ -45,7 +45,7 @@ void Connection::open() {
     dpb.add(isc_dpb_lc_ctype, settings_.charset, "O conjunto de caracteres");
     dpb.add(isc_dpb_sql_dialect, settings_.dialect);
     if (!settings_.userName.empty()) {
-        dpb.add(isc_dpb_user_name, settings_.userName, "O nome do usuário do banco de dados");
+        dpb.add(isc_dpb_user_name, settings_.userName, "O nome do usu\xE1rio do banco de dados");
         dpb.add(isc_dpb_password, settings_.password, "A senha do banco de dados");
     }
     if (!settings_.roleName.empty()) dpb.add(isc_dpb_sql_role_name, settings_.roleName, "O papel (role)");

@@ -183,7 +183,7 @@ struct Statement::Impl {
     isc_tr_handle tr() const { return toApiHandle(transaction.handle()); }
 
     const XSQLVAR& column(std::size_t i) const {
-        if (i >= columns.size()) throw std::out_of_range("coluna " + std::to_string(i) + " não existe");
+        if (i >= columns.size()) throw std::out_of_range("coluna " + std::to_string(i) + " n\xE3o existe");
         return out[i];
     }
     bool isNull(std::size_t i) const {
@@ -195,7 +195,7 @@ struct Statement::Impl {
 
 void Statement::Impl::prepare(std::string_view sql) {
     if (!transaction.active() || !transaction.attached())
-        throw Error(ErrorKind::Other, "prepare", "A transação do comando já terminou.");
+        throw Error(ErrorKind::Other, "prepare", "A transa\xE7\xE3o do comando j\xE1 terminou.");
     ISC_STATUS_ARRAY status;
     isc_db_handle db = toApiHandle(connection.handle());
     if (library.isc_dsql_allocate_statement(status, &db, &handle)) fail(status, "prepare");
@@ -242,7 +242,7 @@ void Statement::Impl::bindOutput() {
     for (std::size_t i = 0; i < n; ++i) {
         if (dataSize(out[i]) == 0)
             throw Error(ErrorKind::Other, "prepare",
-                        "A coluna " + describe(out[i]).name + " tem um tipo que o programa não lê.");
+                        "A coluna " + describe(out[i]).name + " tem um tipo que o programa n\xE3o l\xEA.");
         offsets[i] = size;
         size += (dataSize(out[i]) + 7) & ~std::size_t(7);
     }
@@ -263,7 +263,7 @@ void Statement::Impl::bind(const Params& params) {
     const std::size_t n = in.count();
     if (params.size() != n)
         throw Error(ErrorKind::Other, "execute",
-                    "O comando espera " + std::to_string(n) + " parâmetros e recebeu " + std::to_string(params.size()) +
+                    "O comando espera " + std::to_string(n) + " par\xE2metros e recebeu " + std::to_string(params.size()) +
                         ".");
     for (std::size_t i = 0; i < n; ++i) {
         XSQLVAR& var = in[i];
@@ -273,7 +273,7 @@ void Statement::Impl::bind(const Params& params) {
         var.sqlsubtype = 0;
         if (const auto* s = std::get_if<std::string>(&params[i])) {
             if (s->size() > 32767)
-                throw Error(ErrorKind::Other, "execute", "O parâmetro " + std::to_string(i + 1) + " é longo demais.");
+                throw Error(ErrorKind::Other, "execute", "O par\xE2metro " + std::to_string(i + 1) + " \xE9 longo demais.");
             var.sqltype = SQL_TEXT | 1;
             var.sqlsubtype = inDescribedSubtype[i];
             var.sqllen = static_cast<short>(s->size());
@@ -382,7 +382,7 @@ std::string_view Statement::Impl::text(std::size_t i) const {
         case SQL_TYPE_TIME:
         case SQL_TIMESTAMP: rendered = dateText(library, var); return rendered;
         default:
-            throw Error(ErrorKind::Other, "text", "A coluna " + columns[i].name + " não é de texto.");
+            throw Error(ErrorKind::Other, "text", "A coluna " + columns[i].name + " n\xE3o \xE9 de texto.");
     }
 }
 

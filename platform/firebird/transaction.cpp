@@ -44,10 +44,10 @@ bool Transaction::attached() const {
 
 void Transaction::end(bool commit) {
     const char* context = commit ? "commit" : "rollback";
-    if (!active()) throw Error(ErrorKind::Other, context, "A transação já terminou.");
+    if (!active()) throw Error(ErrorKind::Other, context, "A transa\xE7\xE3o j\xE1 terminou.");
     if (!attached()) {
         handle_ = 0;
-        throw Error(ErrorKind::ConnectionLost, context, "A conexão com o banco de dados foi perdida.");
+        throw Error(ErrorKind::ConnectionLost, context, "A conex\xE3o com o banco de dados foi perdida.");
     }
     const ClientLibrary& library = connection_->library();
     ISC_STATUS_ARRAY status;

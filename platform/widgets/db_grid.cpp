@@ -73,16 +73,9 @@ void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previ
 void DBGrid::moveRecordSetTo(int row) {
     auto* set = model_->dataSet();
     if (!set) return;
-    const int last = model_->rowCount() - 1;
-    for (int steps = 0; steps <= last; ++steps) {
-        const auto here = model_->currentRow();
-        if (!here || *here == row) return;
-        if (row == 0) set->first();
-        else if (row == last) set->last();
-        else if (row > *here) set->next();
-        else set->prior();
-        if (model_->currentRow() == here) return;  // at an end: it cannot go farther
-    }
+    const auto here = model_->currentRow();
+    if (!here || *here == row) return;
+    set->moveBy(static_cast<long>(row) - static_cast<long>(*here));
 }
 
 void DBGrid::keyPressEvent(QKeyEvent* event) {

@@ -72,7 +72,8 @@ bool FormFixture::start(bool withIni) {
     }
     {
         std::ofstream account(folder + "CONEXAO.INI");
-        account << "USUARIO=\nSENHA=\nBANCO=" << db.file().string() << "\n";
+        account << "USUARIO=" << accountUser << "\nSENHA=" << accountPassword << "\nBANCO=" << db.file().string()
+                << "\n";
     }
     std::filesystem::permissions(folder + "CONEXAO.INI",
                                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);

@@ -31,6 +31,7 @@ struct FormFixture : ::testing::Test {
     std::optional<data::TDM> dm;  // outlives the window, as in the program
     std::unique_ptr<app::TFormFormulas> form;
     std::vector<std::string> iniLines;  // extra QUIVANEL.INI lines: label (48 chars), then value
+    std::string accountUser, accountPassword;  // CONEXAO.INI's account; empty for the embedded engine
 
     FormFixture();
     ~FormFixture() override;
