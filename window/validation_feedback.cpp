@@ -9,6 +9,9 @@ namespace quivanel::window {
 void ValidationFeedback::startPass() {
     MensagensValidacao.clear();
     DadosValidos = true;
+    // A pass that a database error cut short never reached MostrarMensagemValidacao; without this
+    // its smallest tab order would keep the next pass from moving the focus.
+    MenorTabOrder = kNoTabOrder;
 }
 
 void ValidationFeedback::InserirMensagem(const std::string& message, MarkableEdit& edit) {

@@ -40,7 +40,7 @@ public:
     std::array<SavedColor, 31> CoresOriginais{};
     std::int32_t MenorTabOrder = kNoTabOrder;
 
-    // A pass begins: no messages, nothing wrong yet.
+    // A pass begins: no messages, nothing wrong yet, no edit marked.
     void startPass();
     void InserirMensagem(const std::string& message, MarkableEdit& edit);
     void MostrarMensagemValidacao(const std::string& title, bool numbered);

@@ -88,3 +88,12 @@ TEST_F(Feedback, FullColourTableStillPaintsButKeepsNoColour) {
     EXPECT_EQ(many[30]->color(), 7);
     EXPECT_EQ(many[31]->color(), kMarkColor);
 }
+
+TEST_F(Feedback, APassCutShortDoesNotKeepTheNextFromMovingTheFocus) {
+    feedback.startPass();
+    feedback.InserirMensagem("cnpj", editFormula);  // then a database error ends the pass: no box
+    feedback.startPass();
+    focused = -1;
+    feedback.InserirMensagem("cnpj", dbEdit12);
+    EXPECT_EQ(focused, 11);
+}

@@ -1,0 +1,79 @@
+#include "window/format_batch.h"
+
+#include "data/udm.h"
+#include "window/name_rules.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quivanel::window {
+namespace {
+
+std::string codeAt(const ds::ClientDataSet& set, std::size_t codeColumn, std::size_t row) {
+    return ds::displayText(set.rows()[row][codeColumn]);
+}
+
+// Makes the supplier with `code` current through the record set's own moves, so that its
+// after-scroll remembers the supplier as every move does. Without re-reads it is the next row;
+// otherwise it is looked for. False when it is no longer there.
+bool moveTo(ds::ClientDataSet& set, std::size_t codeColumn, const std::string& code) {
+    const auto here = set.recNo();
+    if (here && codeAt(set, codeColumn, *here) == code) return true;
+    if (here && *here + 1 < set.recordCount() && codeAt(set, codeColumn, *here + 1) == code) {
+        set.next();
+        return true;
+    }
+    return set.locateKey(code);
+}
+
+void formatOne(ds::ClientDataSet& set) {
+    set.edit();
+    for (const char* column : {"NOME", "NOMEFANTASIA"}) {
+        auto field = set.fieldByName(column);
+        field.setAsString(formataNome(field.asString()));
+    }
+    set.post();
+}
+
+}  // namespace
+
+void formataNomesDosFornecedores(data::TDM& dm, const BatchProgress& progress) {
+    ds::ClientDataSet& set = dm.Fornecedor;
+    std::optional<std::string> remembered;
+    if (set.recNo()) remembered = set.fieldByName("CODIGO").asString();
+
+    // Ends an editing the user left, with the usual re-read, before the suppliers are counted.
+    set.first();
+    const std::size_t codeColumn = set.fieldIndex("CODIGO").value_or(0);
+    std::vector<std::string> codes;
+    codes.reserve(set.recordCount());
+    for (std::size_t row = 0; row < set.recordCount(); ++row) codes.push_back(codeAt(set, codeColumn, row));
+    const std::size_t total = codes.size();
+    progress(0, total);
+
+    dm.deferReread = true;
+    try {
+        for (std::size_t i = 0; i < total; ++i) {
+            if (moveTo(set, codeColumn, codes[i])) formatOne(set);
+            progress(i + 1, total);
+        }
+    } catch (...) {
+        try {
+            dm.endDeferredReread();
+        } catch (...) {
+            // The error that stopped the batch is the one to report.
+        }
+        throw;
+    }
+    dm.endDeferredReread();
+
+    if (!remembered) return;
+    try {
+        set.locateKey(*remembered);
+    } catch (...) {
+        // Not finding the way back is no failure of the batch.
+    }
+}
+
+}  // namespace quivanel::window

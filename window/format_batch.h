@@ -1,0 +1,25 @@
+#pragma once
+// "Formatar Nomes": the corporate and trade names of every supplier in the register's name form,
+// each supplier validated, stored and written to the database in turn.
+#include <cstddef>
+#include <functional>
+
+namespace quivanel::data {
+class TDM;
+}
+
+namespace quivanel::window {
+
+// How far the batch has come: suppliers stored so far, of how many.
+using BatchProgress = std::function<void(std::size_t done, std::size_t total)>;
+
+// Visits every supplier that exists when it starts exactly once, in the record set's present
+// order, finding each by its code, so the rows moving after a store skip nobody and repeat
+// nobody. The table is re-read once at the end instead of after every store. Returns when every
+// supplier was stored and the record that was current is current again (when it still exists):
+// the caller then says "Pronto". The first refused or failed store stops it: that supplier stays
+// in editing as the batch and the validation left it, and the error is rethrown (ds::SilentRefusal
+// when the validation has already shown its box).
+void formataNomesDosFornecedores(data::TDM& dm, const BatchProgress& progress);
+
+}  // namespace quivanel::window

@@ -1,0 +1,95 @@
+#include "window/table_panel.h"
+
+#include "platform/dataset/client_data_set.h"
+#include "platform/text/cp1252.h"
+#include "platform/widgets/db_grid.h"
+#include "platform/widgets/fonts.h"
+#include "platform/widgets/reporting_application.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+
+#include <string>
+
+namespace quivanel::window {
+
+const SupplierOrder kSupplierOrders[3] = {
+    {"NOMEFANTASIA", "Nome de Fantasia", 19, 182},
+    {"NOME", "Raz\xE3o Social", 201, 220},
+    {"CNPJ", "CNPJ", 419, 134},
+};
+
+std::string orderStatement(const SupplierOrder& order) {
+    return std::string("SELECT CODIGO, NOME, NOMEFANTASIA, ENDERECO, COMPLEMENTO, CEP, CIDADE, ESTADO, TEL, FAX, "
+                       "E_MAIL, SITE, CNPJ, IE, IM, PRAZO_PAGAMENTO from FORNECED order by ") +
+           order.orderingField;
+}
+
+namespace {
+
+constexpr int kTitleTop = 41, kTitleHeight = 19;
+
+QPushButton* button(QWidget* parent, const char* name, const char* caption, QRect geometry) {
+    auto* b = new QPushButton(text::fromCp1252(caption), parent);
+    b->setObjectName(name);
+    b->setGeometry(geometry);
+    b->setFont(widgets::vclFont("MS Sans Serif", 11, true));
+    b->setFocusPolicy(Qt::ClickFocus);
+    return b;
+}
+
+}  // namespace
+
+TablePanel::TablePanel(QWidget* parent) : QFrame(parent) {
+    setObjectName("PainelGrade");
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+    setAutoFillBackground(true);
+
+    DBGrid2 = new widgets::DBGrid(this);
+    DBGrid2->setObjectName("DBGrid2");
+    DBGrid2->setReadOnly(true);
+    // The frame's line above the titles, so the title row starts where the sort buttons do.
+    DBGrid2->setGeometry(kSupplierOrders[0].left - 1, kTitleTop - 1, 764 - 2 * kSupplierOrders[0].left + 2, 438);
+    DBGrid2->verticalHeader()->hide();
+    DBGrid2->horizontalHeader()->setFixedHeight(kTitleHeight);
+    DBGrid2->setColumns({{"NOMEFANTASIA", "", 180},
+                         {"NOME", "RAZ\xC3O SOCIAL", 220},
+                         {"CNPJ", "", 130},
+                         {"CIDADE", "Cidade", -1, Qt::AlignCenter}});
+
+    QPushButton** buttons[3] = {&BitBtn4, &BitBtn5, &BitBtn6};
+    const char* names[3] = {"BitBtn4", "BitBtn5", "BitBtn6"};
+    for (int i = 0; i < 3; ++i) {
+        const SupplierOrder& order = kSupplierOrders[i];
+        *buttons[i] = button(this, names[i], order.caption, {order.left, kTitleTop, order.width, kTitleHeight});
+        connect(*buttons[i], &QPushButton::clicked, this, [this, &order] { reorder(order); });
+    }
+
+    BitBtn1 = button(this, "BitBtn1", "Voltar", {664, 8, 90, 26});
+    BitBtn1->setFont(widgets::vclFont("MS Sans Serif", 13, true));
+    QPalette p = BitBtn1->palette();
+    p.setColor(QPalette::ButtonText, QColor(255, 0, 0));
+    BitBtn1->setPalette(p);
+    connect(BitBtn1, &QPushButton::clicked, this, &QWidget::hide);
+    hide();
+}
+
+void TablePanel::bind(ds::DataSource* source) {
+    source_ = source;
+    DBGrid2->bind(source);
+}
+
+void TablePanel::reorder(const SupplierOrder& order) {
+    if (!source_) return;
+    ds::ClientDataSet& set = source_->dataSet();
+    try {
+        set.close();
+        set.setCommandText(orderStatement(order));
+        set.setOrderingField(order.orderingField);
+        set.open();
+    } catch (const std::exception& error) {
+        widgets::reportError(error);
+    }
+}
+
+}  // namespace quivanel::window
