@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -15,10 +16,22 @@
 
 namespace quivanel::widgets {
 
-ErrorDialog::ErrorDialog(const ErrorDescription& description, QWidget* parent)
+namespace {
+
+QString logNoticeFor(const std::filesystem::path& logFile) {
+    if (logFile.empty()) return {};
+    return QStringLiteral("Este erro foi registrado para o suporte em %1")
+        .arg(QDir::toNativeSeparators(QString::fromStdU16String(logFile.u16string())));
+}
+
+}  // namespace
+
+ErrorDialog::ErrorDialog(const ErrorDescription& description, const std::filesystem::path& logFile, QWidget* parent)
     : QDialog(parent), sentence_(new QLabel(text::fromCp1252(description.sentence))),
-      details_(new QPlainTextEdit(text::fromCp1252(description.details))) {
+      logNotice_(new QLabel(logNoticeFor(logFile))), details_(new QPlainTextEdit(text::fromCp1252(description.details))) {
     setWindowTitle(text::fromCp1252(applicationTitle()));
+    // A screen reader announces the dialog with what happened, not only with its title.
+    setAccessibleDescription(sentence_->text());
 
     auto* icon = new QLabel;
     const int size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
@@ -33,6 +46,10 @@ ErrorDialog::ErrorDialog(const ErrorDescription& description, QWidget* parent)
 
     details_->setReadOnly(true);
     details_->setVisible(!description.details.empty());
+    details_->setAccessibleName(QStringLiteral("Detalhes"));
+    logNotice_->setWordWrap(true);
+    logNotice_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    logNotice_->setVisible(!logNotice_->text().isEmpty());
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
     auto* copy = buttons->addButton(QStringLiteral("Copiar"), QDialogButtonBox::ActionRole);
@@ -42,12 +59,15 @@ ErrorDialog::ErrorDialog(const ErrorDescription& description, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(details_, 1);
+    layout->addWidget(logNotice_);
     layout->addWidget(buttons);
 }
 
 QString ErrorDialog::sentence() const { return sentence_->text(); }
 
 QString ErrorDialog::details() const { return details_->toPlainText(); }
+
+QString ErrorDialog::logNotice() const { return logNotice_->text(); }
 
 QString ErrorDialog::report() const {
     return details().isEmpty() ? sentence() : sentence() + QStringLiteral("\n\n") + details();

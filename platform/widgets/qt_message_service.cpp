@@ -3,6 +3,7 @@
 #include "platform/text/cp1252.h"
 #include "platform/widgets/error_description.h"
 #include "platform/widgets/error_dialog.h"
+#include "platform/widgets/error_log.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -32,7 +33,8 @@ bool QtMessageService::confirm(const std::string& text) {
 void QtMessageService::errorReport(const std::exception& error) {
     const auto description = describeError(error);
     if (!description) return;
-    ErrorDialog dialog(*description, QApplication::activeWindow());
+    const bool logged = errorLog().append(*description);
+    ErrorDialog dialog(*description, logged ? errorLog().file() : std::filesystem::path(), QApplication::activeWindow());
     dialog.exec();
 }
 

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Makes the README's pictures again: builds the program, lays out a demo installation of its own,
+# runs it under an Xvfb of its own, drives it with xdotool and saves with ImageMagick's import
+# into docs/: sign-in-panel.png, editing-panel.png, validation-box.png, search-panel.png and
+# table-panel.png. The places clicked are those of the window's own layout.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/install-deps.sh" imagemagick
+build=${QUIVANEL_BUILD_DIR:-$root/build}
+cmake -S "$root" -B "$build" -G "$(command -v ninja >/dev/null && echo Ninja || echo 'Unix Makefiles')" \
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j "$(nproc)" --target quivanel-fornecedores
+
+scratch=$(mktemp -d)
+pids=()
+cleanup() {  # the program before its display
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    kill "${pids[i]}" 2>/dev/null || true
+    wait "${pids[i]}" 2>/dev/null || true
+  done
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+"$root/scripts/make-demo.sh" "$build/app/quivanel-fornecedores" "$scratch/demo"
+
+display=99
+while [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
+Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 & pids+=($!)
+export DISPLAY=":$display"
+for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+
+# The program's error log, if anything goes wrong, stays in the scratch folder.
+XDG_DATA_HOME=$scratch/data QT_QPA_PLATFORM=xcb "$scratch/demo/quivanel-fornecedores" & program=$!
+pids+=("$program")
+window=$(timeout 30 xdotool search --sync --onlyvisible --name "QUIVANEL" | head -n 1)
+xdotool windowfocus --sync "$window"
+eval "$(xdotool getwindowgeometry --shell "$window")"  # X, Y, WIDTH, HEIGHT
+
+mkdir -p "$root/docs"
+# The window's area of the screen, so that a box over it is in the picture too.
+shot() {
+  sleep 1
+  import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$root/docs/$1.png"
+  echo "docs/$1.png"
+}
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.5; }
+# The message box is a window of its own: wait for it and answer it.
+answer_box() {
+  local box
+  box=$(timeout 10 xdotool search --sync --onlyvisible --name "$1" | head -n 1)
+  shot "$2"
+  xdotool windowfocus --sync "$box" key Return
+  sleep 0.5
+}
+
+# Sign-in panel: the name typed over the account's, then the password.
+sleep 1
+xdotool key ctrl+a type --delay 50 DEMO
+xdotool key Tab type --delay 50 1234
+shot sign-in-panel
+xdotool key Return
+
+# Editing panel on the first supplier in trade-name order.
+shot editing-panel
+
+# Validation box: the corporate name cleared, then stored with the navigator's Gravar button.
+click 210 109
+xdotool key ctrl+a BackSpace
+click 219 29
+answer_box "VALIDANDO DADOS" validation-box
+click 247 29  # the navigator's Cancelar: the supplier as it was
+
+# Search panel ("&Pesquisa"), with a few letters typed; Esc ends the search.
+click 354 29
+xdotool type --delay 80 "Ba"
+shot search-panel
+xdotool key Escape
+sleep 0.5
+
+# Table panel ("&Tabela").
+click 479 29
+shot table-panel
+
+# "Voltar", then "&Sair": the program ends as a user ends it.
+click 717 85
+click 725 29
+timeout 10 tail --pid="$program" -f /dev/null
