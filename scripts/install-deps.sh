@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what the build, the demo, the tests and the benchmarks need on Debian 12, from Debian's own packages.
+# Installs what the build, the demo, the tests and the benchmarks need on Debian 12, from Debian's own packages,
+# and the further packages named as arguments (scripts/make-screenshots.sh asks for its own).
 set -euo pipefail
 packages=(cmake ninja-build g++ make pkg-config qt6-base-dev firebird3.0-server firebird3.0-utils firebird-dev libfbclient2
-          libgtest-dev xvfb xauth libqt6sql6-ibase)
+          libgtest-dev xvfb xauth libqt6sql6-ibase xdotool dpkg-dev clang-14 libclang-rt-14-dev "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -8,5 +8,21 @@ build=${QUIVANEL_BUILD_DIR:-$root/build}
 cmake -S "$root" -B "$build" -G "$(command -v ninja >/dev/null && echo Ninja || echo 'Unix Makefiles')" \
       -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" -j "$(nproc)"
-cd "$build"
-ctest --output-on-failure -j "$(nproc)" --timeout 600
+(cd "$build" && ctest --output-on-failure -j "$(nproc)" --timeout 600)
+
+# The unit tests without a window again, under AddressSanitizer and UndefinedBehaviorSanitizer,
+# in a build folder of their own. The window tests are left out: building the widget layer with
+# the sanitizers takes longer than all the rest together. Unoptimised: with the sanitizers, -O2
+# takes five times as long to compile.
+sanitized=${QUIVANEL_SANITIZE_BUILD_DIR:-$root/build-asan}
+cmake -S "$root" -B "$sanitized" -G "$(command -v ninja >/dev/null && echo Ninja || echo 'Unix Makefiles')" \
+      -DCMAKE_BUILD_TYPE=Debug -DQUIVANEL_SANITIZE=ON >/dev/null
+window_tests='^(window|widgets)_'
+unit_tests=$(cd "$sanitized" && ctest -N -L gtest -E "$window_tests" -FA '.*' | sed -n 's/^ *Test *#[0-9]*: //p')
+# shellcheck disable=SC2086 # one target a word
+cmake --build "$sanitized" -j "$(nproc)" --target test_template $unit_tests
+(cd "$sanitized" && UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+   ctest --output-on-failure -j "$(nproc)" --timeout 600 -L gtest -E "$window_tests")
+
+# Bad input: each fuzz target for a bounded time.
+QUIVANEL_FUZZ_BUILD_DIR=${QUIVANEL_FUZZ_BUILD_DIR:-$root/build-fuzz} "$root/tests/fuzz/run-fuzzers.sh" 20

@@ -62,6 +62,7 @@ SignInPanel buildSignInPanel(QWidget* window) {
     hp.setColor(QPalette::Window, QColor(0, 0, 128));
     hp.setColor(QPalette::WindowText, Qt::white);
     header->setPalette(hp);
+    s.PainelLogin->setAccessibleName(header->text());
 
     auto* bevel = new QFrame(s.PainelLogin);
     bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
