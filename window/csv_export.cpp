@@ -1,0 +1,33 @@
+#include "window/csv_export.h"
+
+#include "platform/dataset/client_data_set.h"
+
+namespace quivanel::window {
+
+std::string csvCell(std::string_view value) {
+    std::string cell;
+    if (!value.empty() && std::string_view("=+-@\t\r").find(value.front()) != std::string_view::npos) cell += '\'';
+    cell += value;
+    if (cell.find_first_of(";\"\r\n") == std::string::npos) return cell;
+    std::string quoted = "\"";
+    for (char c : cell) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
+void writeCsv(const ds::ClientDataSet& suppliers, std::ostream& out,
+              const std::function<void(std::size_t, std::size_t)>& progress) {
+    const auto& fields = suppliers.fields();
+    for (std::size_t i = 0; i < fields.size(); ++i) out << (i ? ";" : "") << csvCell(fields[i].name);
+    out << "\r\n";
+    const auto& rows = suppliers.rows();
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (std::size_t i = 0; i < rows[r].size(); ++i) out << (i ? ";" : "") << csvCell(ds::displayText(rows[r][i]));
+        out << "\r\n";
+        if (progress && (r % 500 == 499 || r + 1 == rows.size())) progress(r + 1, rows.size());
+    }
+}
+
+}  // namespace quivanel::window
