@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace quivanel::app {
 namespace {
 
@@ -85,6 +87,7 @@ void buildEditingPanel(TFormFormulas& form) {
     form.DBNavigator4 = new widgets::DBNavigator(panel);
     form.DBNavigator4->setObjectName("DBNavigator4");
     form.DBNavigator4->setGeometry(9, 7, 280, 45);
+    form.DBNavigator4->setAccessibleName(qs("Navegador de fornecedores"));
 
     form.BotPesquisa = button(panel, "BotPesquisa", "&Pesquisa", {293, 7, 122, 45}, navy, true, QStyle::SP_FileDialogContentsView, false);
     form.BitBtn3 = button(panel, "BitBtn3", "&Tabela", {418, 7, 123, 45}, QColor(0, 128, 0), true, QStyle::SP_FileDialogDetailedView, false);
@@ -110,15 +113,18 @@ void buildEditingPanel(TFormFormulas& form) {
     QWidget::setTabOrder(previous, form.BitBtn2);
     form.DBEdit12->setCnpjMask();
 
-    label(panel, qs("( C\xF3" "digo"), 123, 79, grey, 11);
+    QLabel* codeCaption = label(panel, qs("( C\xF3" "digo"), 123, 79, grey, 11);
+    // Where the system's font is wider than the suite's, the code moves right so as not to overlap.
+    const int codeLeft = std::max(166, codeCaption->geometry().right() + 4);
     form.CodigoText = new widgets::DBText(panel);
     form.CodigoText->setObjectName("CodigoText");
     form.CodigoText->setFont(widgets::vclFont("MS Sans Serif", 11));
-    form.CodigoText->setGeometry(166, 79, 28, 14);
+    form.CodigoText->setGeometry(codeLeft, 79, 30, 14);
+    form.CodigoText->setAccessibleDescription(qs("C\xF3" "digo do fornecedor"));  // its name is the code itself
     QPalette p = form.CodigoText->palette();
     p.setColor(QPalette::WindowText, grey);
     form.CodigoText->setPalette(p);
-    label(panel, ")", 195, 79, grey, 11);
+    label(panel, ")", codeLeft + 29, 79, grey, 11);
 
     window::caseColumnOnExit(form.DBEdit10, window::ColumnCase::Lower);
     window::caseColumnOnExit(form.DBEdit11, window::ColumnCase::Lower);

@@ -10,6 +10,7 @@
 #include "platform/widgets/db_edit.h"
 #include "platform/widgets/db_navigator.h"
 #include "platform/widgets/db_text.h"
+#include "platform/widgets/error_log.h"
 #include "platform/widgets/fonts.h"
 #include "platform/widgets/message_service.h"
 #include "signin/sign_in_panel.h"
@@ -275,6 +276,7 @@ void TFormFormulas::focusSenha() { EditSenhaU->setFocus(Qt::OtherFocusReason); }
 void TFormFormulas::plainMessage(const std::string& text) { messages_.plain(text); }
 
 void TFormFormulas::admit() {
+    widgets::errorLog().keepOut({dm_->SQLConnection1.settings().password, senhaText()});
     PainelLogin->hide();
     EditNome->clear();
     EditSenhaU->clear();
@@ -283,7 +285,11 @@ void TFormFormulas::admit() {
     BotSairFormulas->setFocus(Qt::OtherFocusReason);
 }
 
-void TFormFormulas::setCaption(const std::string& caption) { setWindowTitle(qs(caption)); }
+void TFormFormulas::setCaption(const std::string& caption) {
+    setWindowTitle(qs(caption));
+    // The caption names the workstation just found: its row is still the current one.
+    widgets::errorLog().setSession(UsuarioAtual, text::keepFirst(dm_->Estacoes.fieldByName("ESTACAO").asString(), 2));
+}
 
 void TFormFormulas::closeWindow() { close(); }
 

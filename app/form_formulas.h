@@ -78,9 +78,13 @@ public:
     // The search and table panels over the editing panel, and "Formatar Nomes".
     window::SearchPanel* PainelPesquisa = nullptr;
     window::TablePanel* PainelGrade = nullptr;
+    QLabel* PainelProgresso = nullptr;  // how far "Formatar Nomes" has come
     void DesabilitaBotoes();
     void HabilitaBotoes();
+    void BotPesquisaClick();
+    void BitBtn3Click();  // "&Tabela"
     void BitBtn2Click();  // "Formatar Nomes"
+    void MostraProgresso(std::size_t done, std::size_t total);
 
     // The sign-in panel.
     QLineEdit *EditNome, *EditSenhaU;

@@ -100,11 +100,12 @@ SearchPanel::SearchPanel(QWidget* parent) : QFrame(parent) {
     connect(Edit1, &QLineEdit::textChanged, this, &SearchPanel::search);
     DBGrid1->keyFilter = [this](QKeyEvent* event) {
         if (event->key() != Qt::Key_Escape && !isEnter(event->key())) return false;
+        if (!DBGrid1->hasFocus()) return false;  // from a cell being typed in: its editor closes first
         leave();
         return true;
     };
-    // Enter or Esc in a cell being typed in first keeps or drops the cell's text, then ends the
-    // search as in the grid itself.
+    // Enter or Esc in a cell being typed in keeps or drops the cell's text, then ends the search
+    // as in the grid itself.
     connect(DBGrid1->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
             [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
                 if (hint == QAbstractItemDelegate::SubmitModelCache || hint == QAbstractItemDelegate::RevertModelCache)

@@ -1,0 +1,244 @@
+// "Formatar Nomes" through the real window (offscreen) over 1000 and 9999 suppliers on an embedded
+// database, against the floor measured in the same run: per supplier the CNPJ and trade-name
+// checks and the update of the two names, each in a transaction of its own as the window runs
+// them, done directly on a connection. Both with and without the optional indexes of
+// db/indexes.sql. Fails when the 9999-supplier batch costs more than 3 times its floor.
+//
+//   format_batch_bench TEMPLATE.fdb [HOST/PORT PASSWORD]
+//
+// TEMPLATE.fdb is the schema database the build makes (build/test-template.fdb). The batch is
+// measured on the embedded engine only; a server given (as run-benchmarks.sh does) is not used.
+#include "app/form_formulas.h"
+#include "data/udm.h"
+#include "platform/firebird/connection.h"
+#include "platform/firebird/statement.h"
+#include "platform/firebird/transaction.h"
+#include "platform/widgets/recording_message_service.h"
+#include "platform/widgets/reporting_application.h"
+#include "window/cnpj_rules.h"
+#include "window/name_rules.h"
+
+#include <QFrame>
+#include <QTest>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace quivanel;
+
+namespace {
+
+constexpr double kLimit = 3.0;  // the 9999-supplier batch against its floor
+
+// As the window's validation asks them.
+constexpr const char* kSameTradeNameSql = "select CODIGO from FORNECED where upper(NOMEFANTASIA) = upper(?)";
+constexpr const char* kUpdateNamesSql = "update FORNECED set NOME = ?, NOMEFANTASIA = ? where CODIGO = ?";
+
+struct Supplier {
+    std::string code, nome, nomeFantasia, cnpj;
+};
+
+// Twelve digits and their two check digits.
+std::string withCheckDigits(std::string twelve) {
+    for (int round = 0; round < 2; ++round) {
+        int sum = 0, weight = 2;
+        for (auto it = twelve.rbegin(); it != twelve.rend(); ++it) {
+            sum += (*it - '0') * weight;
+            weight = weight == 9 ? 2 : weight + 1;
+        }
+        const int rest = sum % 11;
+        twelve += static_cast<char>('0' + (rest < 2 ? 0 : 11 - rest));
+    }
+    return twelve;
+}
+
+// Corporate names typed in capitals, trade names already in the register's form (so no trade
+// name is carried into the other tables), a valid CNPJ each.
+std::vector<Supplier> suppliers(int count) {
+    std::vector<Supplier> out;
+    char buffer[16];
+    for (int i = 1; i <= count; ++i) {
+        std::snprintf(buffer, sizeof buffer, "%04d", i);
+        const std::string n = buffer;
+        std::snprintf(buffer, sizeof buffer, "%08d0001", 10000000 + i * 7);
+        out.push_back({n, "DROGARIA FARMAC\xCAUTICA DO POVO " + n, "Insumos Farma " + n,
+                       withCheckDigits(buffer)});
+    }
+    return out;
+}
+
+void fill(fb::Connection& connection, const std::vector<Supplier>& rows) {
+    fb::Transaction transaction = connection.startTransaction();
+    fb::Statement insert(transaction,
+                         "insert into FORNECED values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    for (const Supplier& s : rows)
+        insert.execute({s.code, s.nome, s.nomeFantasia, "Rua das Ac\xE1" "cias, 100", "Centro", "01310-100",
+                        "S\xE3o Paulo", "SP", "(11) 3333-" + s.code, fb::Null{}, "contato" + s.code + "@insumos.com.br",
+                        "www.insumos.com.br", s.cnpj, "123.456.789.110", fb::Null{}, std::int64_t{30}});
+    transaction.commit();
+}
+
+// The statements of db/indexes.sql, each committed by itself.
+void createIndexes(fb::Connection& connection) {
+    std::ifstream in(QUIVANEL_INDEXES_SQL);
+    if (!in) throw std::runtime_error(std::string("cannot read ") + QUIVANEL_INDEXES_SQL);
+    std::stringstream whole;
+    whole << in.rdbuf();
+    std::string sql = whole.str();
+    for (std::size_t open; (open = sql.find("/*")) != std::string::npos;)
+        sql.erase(open, sql.find("*/", open) + 2 - open);
+    std::stringstream statements(sql);
+    for (std::string statement; std::getline(statements, statement, ';');) {
+        if (statement.find_first_not_of(" \t\r\n") == std::string::npos) continue;
+        if (statement.find("COMMIT") != std::string::npos) continue;
+        connection.executeDirect(statement);
+    }
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::string iniLine(std::string label, const std::string& value) {
+    label.resize(47, '.');
+    return label + ": " + value + "\r\n";
+}
+
+// A private copy of the template with the suppliers, and the optional indexes when asked.
+fs::path prepareDatabase(const fs::path& templateFile, const fs::path& folder, const std::vector<Supplier>& rows,
+                         bool indexes) {
+    fs::create_directories(folder);
+    const fs::path file = folder / "bench.fdb";
+    fs::copy_file(templateFile, file);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    fb::ConnectionSettings settings;
+    settings.database = file.string();
+    fb::Connection connection(settings);
+    fill(connection, rows);
+    if (indexes) createIndexes(connection);
+    return file;
+}
+
+// The window started as the program starts it, signed in, then "Formatar Nomes" clicked.
+double timeTheBatch(const fs::path& folder, const fs::path& file, widgets::RecordingMessageService& messages) {
+    const std::string suite = folder.string() + "/";
+    std::ofstream(suite + "QUIVANEL.INI", std::ios::binary)
+        << iniLine("IP DO SERVIDOR CENTRAL", "") << iniLine("COR DE FUNDO DAS TELAS", "15787740");
+    std::ofstream(suite + "CONEXAO.INI") << "USUARIO=\nSENHA=\nBANCO=" << file.string() << "\n";
+    fs::permissions(suite + "CONEXAO.INI", fs::perms::owner_read | fs::perms::owner_write);
+
+    app::TFormFormulas form(messages);
+    if (!form.FormCreate(suite)) throw std::runtime_error("the window did not start");
+    data::TDM dm(form.SuiteConfig, form);
+    dm.DataModuleCreate(suite);
+    form.bindData(dm);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    if (!QTest::qWaitForWindowActive(&form) || !form.PainelLogin->isVisible())
+        throw std::runtime_error("the window was not activated");
+    form.admit();
+    messages.recorded.clear();
+
+    const auto start = std::chrono::steady_clock::now();
+    form.BitBtn2Click();
+    const double seconds = secondsSince(start);
+
+    if (messages.recorded.size() != 1 || messages.recorded[0].text != "Pronto")
+        throw std::runtime_error("the batch did not end with \"Pronto\": " +
+                                 (messages.recorded.empty() ? std::string("nothing") : messages.recorded[0].text));
+    form.close();
+    return seconds;
+}
+
+// What the database must do for the batch anyway, without record set or window.
+double timeTheFloor(const fs::path& file, const std::vector<Supplier>& rows) {
+    fb::ConnectionSettings settings;
+    settings.database = file.string();
+    fb::Connection connection(settings);
+    connection.open();
+    auto query = [&](const std::string& sql, const fb::Params& params) {
+        fb::Transaction transaction = connection.startTransaction();
+        fb::Statement statement(transaction, sql);
+        statement.execute(params);
+        while (statement.fetch()) {
+        }
+        transaction.commit();
+    };
+    const auto start = std::chrono::steady_clock::now();
+    for (const Supplier& s : rows) {
+        const std::string nome = window::trocaCaracterEspecial(window::formataNome(s.nome), true);
+        query(window::cnpjUniquenessSql(s.cnpj), {});
+        query(kSameTradeNameSql, {s.nomeFantasia});
+        connection.executeDirect(kUpdateNamesSql, {nome, s.nomeFantasia, s.code});
+    }
+    return secondsSince(start);
+}
+
+struct Result {
+    double batch, floor;
+};
+
+Result measure(const fs::path& templateFile, const fs::path& folder, int count, bool indexes,
+               widgets::RecordingMessageService& messages) {
+    const std::vector<Supplier> rows = suppliers(count);
+    const std::string name = std::to_string(count) + (indexes ? "-indexed" : "-bare");
+    const double batch =
+        timeTheBatch(folder / (name + "-batch"), prepareDatabase(templateFile, folder / (name + "-batch"), rows, indexes),
+                     messages);
+    const double floor = timeTheFloor(prepareDatabase(templateFile, folder / (name + "-floor"), rows, indexes), rows);
+    std::printf("%4d suppliers, %-15s batch %7.2f s (%.2f ms each), floor %7.2f s (%.2f ms each), ratio %.2f\n",
+                count, indexes ? "with indexes:" : "without indexes:", batch, 1000 * batch / count, floor,
+                1000 * floor / count, batch / floor);
+    std::fflush(stdout);
+    return {batch, floor};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2 && argc != 4) {
+        std::fprintf(stderr, "usage: %s TEMPLATE.fdb [HOST/PORT PASSWORD]\n", argv[0]);
+        return 2;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    widgets::ReportingApplication application(qtArgc, argv);
+    widgets::RecordingMessageService messages;
+    application.setMessageService(&messages);
+
+    const fs::path folder = fs::temp_directory_path() / ("quivanel-format-bench-" + std::to_string(getpid()));
+    int result = 0;
+    try {
+        std::printf("\"Formatar Nomes\" on the embedded engine, through the window offscreen%s\n",
+                    argc == 4 ? " (the server given is not used)" : "");
+        for (int count : {1000, 9999}) {
+            const Result bare = measure(argv[1], folder, count, false, messages);
+            const Result indexed = measure(argv[1], folder, count, true, messages);
+            std::printf("%4d suppliers, the indexes buy: batch %.2fx faster, floor %.2fx faster\n", count,
+                        bare.batch / indexed.batch, bare.floor / indexed.floor);
+            std::fflush(stdout);
+            if (count == 9999)
+                for (const Result& r : {bare, indexed})
+                    if (r.batch > kLimit * r.floor) {
+                        std::fprintf(stderr, "format_batch_bench: the batch costs %.2f times its floor (limit %.1f)\n",
+                                     r.batch / r.floor, kLimit);
+                        result = 1;
+                    }
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "format_batch_bench: %s\n", e.what());
+        result = 1;
+    }
+    application.setMessageService(nullptr);
+    fs::remove_all(folder);
+    return result;
+}
