@@ -4,11 +4,17 @@
 #include "platform/text/cp1252.h"
 #include "platform/widgets/db_grid.h"
 #include "platform/widgets/fonts.h"
+#include "platform/widgets/message_service.h"
 #include "platform/widgets/reporting_application.h"
+#include "window/csv_export.h"
 
+#include <QApplication>
+#include <QFileDialog>
 #include <QHeaderView>
+#include <QProgressDialog>
 #include <QPushButton>
 
+#include <fstream>
 #include <string>
 
 namespace quivanel::window {
@@ -71,7 +77,42 @@ TablePanel::TablePanel(QWidget* parent) : QFrame(parent) {
     p.setColor(QPalette::ButtonText, QColor(255, 0, 0));
     BitBtn1->setPalette(p);
     connect(BitBtn1, &QPushButton::clicked, this, &QWidget::hide);
+
+    // Beside "Voltar", over nothing of the panel's own.
+    BotExportar = button(this, "BotExportar", "Exportar", {568, 8, 90, 26});
+    BotExportar->setToolTip(text::fromCp1252("Grava a lista de fornecedores, na ordem mostrada, num arquivo para planilhas (CSV)"));
+    connect(BotExportar, &QPushButton::clicked, this, [this] { exportList(); });
+    chooseExportFile = [this]() -> std::string {
+        const QString file = QFileDialog::getSaveFileName(this, text::fromCp1252("Exportar fornecedores"),
+                                                          "fornecedores.csv", "Planilha CSV (*.csv)");
+        return file.toStdString();
+    };
     hide();
+}
+
+void TablePanel::exportList() {
+    if (!source_ || !source_->dataSet().active()) return;
+    const std::string file = chooseExportFile();
+    if (file.empty()) return;
+    const ds::ClientDataSet& set = source_->dataSet();
+    QProgressDialog progress(text::fromCp1252("Exportando fornecedores..."), QString(), 0,
+                             static_cast<int>(set.recordCount()), this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (out) {
+        writeCsv(set, out, [&progress](std::size_t done, std::size_t) {
+            progress.setValue(static_cast<int>(done));
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+        out.close();
+    }
+    if (!out) {
+        widgets::reportError(std::runtime_error("N\xE3o foi poss\xEDvel gravar o arquivo " + file +
+                                                ". Verifique se a pasta existe e se h\xE1 permiss\xE3o para gravar nela."));
+        return;
+    }
+    widgets::messages().plain(std::to_string(set.recordCount()) + " fornecedores exportados para " + file + ".");
 }
 
 void TablePanel::bind(ds::DataSource* source) {

@@ -4,6 +4,7 @@
 // order.
 #include <QFrame>
 
+#include <functional>
 #include <string>
 
 class QPushButton;
@@ -38,8 +39,15 @@ public:
     widgets::DBGrid* DBGrid2;
     QPushButton *BitBtn4, *BitBtn5, *BitBtn6;  // the orders of kSupplierOrders
     QPushButton* BitBtn1;                      // "Voltar"
+    QPushButton* BotExportar;                  // the list as a spreadsheet file
+
+    // Asks the user where to write the export; empty when the user gives up. A file dialog unless
+    // replaced (tests answer it themselves).
+    std::function<std::string()> chooseExportFile;
 
 private:
+    void exportList();
+
     // Closes the record set, dropping a record not yet stored, and opens it in the new order.
     void reorder(const SupplierOrder& order);
 
