@@ -87,6 +87,7 @@ SearchPanel::SearchPanel(QWidget* parent) : QFrame(parent) {
     Edit1->setPalette(p);
     Edit1->setFocusPolicy(Qt::ClickFocus);
     (new widgets::EntryValidator(Edit1))->setRules(widgets::EntryValidator::Kind::Text, 50);
+    Edit1->setAccessibleName(text::fromCp1252("Digite o Nome do Fornecedor"));  // its caption is no buddy label
 
     DBGrid1 = new widgets::DBGrid(this);
     DBGrid1->setObjectName("DBGrid1");

@@ -169,3 +169,17 @@ TEST(BoxAccessibility, TheErrorReportAnnouncesItsSentenceAndNamesItsParts) {
         return read(l).endsWith(QStringLiteral("/tmp/erros.log"));
     }));
 }
+
+TEST_F(Accessibility, SearchAndTablePanelsAreNamedToo) {
+    startSignedIn();
+    form->BotPesquisa->click();
+    form->BitBtn3->click();
+    QWidget* edit1 = form->findChild<QWidget*>("Edit1");
+    ASSERT_NE(edit1, nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(edit1)->text(QAccessible::Name), QStringLiteral("Digite o Nome do Fornecedor"));
+    for (const char* name : {"BitBtn1", "BitBtn4", "BitBtn5", "BitBtn6", "BotExportar"}) {
+        QWidget* button = form->findChild<QWidget*>(name);
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_FALSE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name).isEmpty()) << name;
+    }
+}
