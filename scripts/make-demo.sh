@@ -10,7 +10,7 @@ cp "$program" "$demo/"
 cp "$root/db/demo-QUIVANEL.INI" "$demo/QUIVANEL.INI"
 if [ ! -f "$demo/quivanel.fdb" ]; then
   "$root/tests/support/make-database.sh" "$root/db/schema.sql" "$demo/quivanel.fdb" \
-    "$root/db/demo-suppliers.sql" "$root/db/demo-users.sql" >/dev/null
+    "$root/db/indexes.sql" "$root/db/demo-suppliers.sql" "$root/db/demo-users.sql" >/dev/null
 fi
 umask 077
 printf 'USUARIO=\nSENHA=\nBANCO=%s\n' "$demo/quivanel.fdb" > "$demo/CONEXAO.INI"
