@@ -5,8 +5,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 build=${QUIVANEL_BUILD_DIR:-$root/build}
-cmake -S "$root" -B "$build" -G "$(command -v ninja >/dev/null && echo Ninja || echo 'Unix Makefiles')" \
-      -DCMAKE_BUILD_TYPE=RelWithDebInfo
+"$root/scripts/configure.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" -j "$(nproc)"
 (cd "$build" && ctest --output-on-failure -j "$(nproc)" --timeout 600)
 
@@ -15,8 +14,7 @@ cmake --build "$build" -j "$(nproc)"
 # the sanitizers takes longer than all the rest together. Unoptimised: with the sanitizers, -O2
 # takes five times as long to compile.
 sanitized=${QUIVANEL_SANITIZE_BUILD_DIR:-$root/build-asan}
-cmake -S "$root" -B "$sanitized" -G "$(command -v ninja >/dev/null && echo Ninja || echo 'Unix Makefiles')" \
-      -DCMAKE_BUILD_TYPE=Debug -DQUIVANEL_SANITIZE=ON >/dev/null
+"$root/scripts/configure.sh" "$sanitized" -DCMAKE_BUILD_TYPE=Debug -DQUIVANEL_SANITIZE=ON >/dev/null
 window_tests='^(window|widgets)_'
 unit_tests=$(cd "$sanitized" && ctest -N -L gtest -E "$window_tests" -FA '.*' | sed -n 's/^ *Test *#[0-9]*: //p')
 # shellcheck disable=SC2086 # one target a word
