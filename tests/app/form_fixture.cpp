@@ -6,7 +6,6 @@
 #include "platform/widgets/beep.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 
@@ -14,33 +13,7 @@
 #include <fstream>
 
 namespace quivanel::fixtures {
-namespace {
-
-// One application from before the first test to after the last.
-struct ApplicationEnvironment : ::testing::Environment {
-    int argc = 1;
-    char name[16] = "window_tests";
-    char* argv[2] = {name, nullptr};
-    std::unique_ptr<widgets::ReportingApplication> app;
-    void SetUp() override { app = std::make_unique<widgets::ReportingApplication>(argc, argv); }
-    void TearDown() override { app.reset(); }
-};
-
-auto* const environment =
-    static_cast<ApplicationEnvironment*>(::testing::AddGlobalTestEnvironment(new ApplicationEnvironment));
-
-}  // namespace
-
-widgets::ReportingApplication& application() { return *environment->app; }
-
-void typeText(QWidget* widget, const std::string& cp1252) {
-    for (QChar c : text::fromCp1252(cp1252)) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &release);
-    }
-}
+void typeText(QWidget* widget, const std::string& cp1252) { typeText(*widget, text::fromCp1252(cp1252)); }
 
 void pressKey(QWidget* widget, Qt::Key key) { QTest::keyClick(widget, key); }
 
@@ -82,10 +55,7 @@ bool FormFixture::start(bool withIni) {
     dm.emplace(form->SuiteConfig, *form);
     dm->DataModuleCreate(folder);
     form->bindData(*dm);
-    form->show();
-    form->activateWindow();
-    QApplication::setActiveWindow(form.get());
-    EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    showActive(*form);
     return true;
 }
 

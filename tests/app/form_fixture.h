@@ -7,6 +7,7 @@
 #include "data/udm.h"
 #include "platform/widgets/recording_message_service.h"
 #include "platform/widgets/reporting_application.h"
+#include "tests/support/qt_application.h"
 #include "tests/support/test_database.h"
 
 #include <gtest/gtest.h>
@@ -18,9 +19,7 @@
 
 namespace quivanel::fixtures {
 
-widgets::ReportingApplication& application();
-
-// Types each character as a key press with that text (QTest's own clicks know only ASCII).
+// Types Windows-1252 text into the widget, a key press for each character.
 void typeText(QWidget* widget, const std::string& cp1252);
 void pressKey(QWidget* widget, Qt::Key key);
 

@@ -4,6 +4,7 @@
 #include "platform/firebird/transaction.h"
 #include "platform/text/casing.h"
 #include "tests/data/data_module_fixture.h"
+#include "tests/window/recording_edit.h"
 #include "window/validation_feedback.h"
 
 #include <gtest/gtest.h>
@@ -13,19 +14,6 @@ using Edit = data::SaveValidationView::Edit;
 
 namespace {
 
-struct Markable : window::MarkableEdit {
-    Markable(std::string n, int t, int* focus) : n_(std::move(n)), t_(t), focus_(focus) {}
-    std::string name() const override { return n_; }
-    int tabOrder() const override { return t_; }
-    std::int32_t color() const override { return color_; }
-    void setColor(std::int32_t c) override { color_ = c; }
-    void setFocus() override { *focus_ = t_; }
-    std::string n_;
-    int t_;
-    int* focus_;
-    std::int32_t color_ = 0xFFFFFF;
-};
-
 // The window as the validation sees it, without widgets.
 struct View : data::SaveValidationView {
     explicit View(quivanel::fixtures::RecordingWindowLink& link) : link_(link) {}
@@ -33,7 +21,8 @@ struct View : data::SaveValidationView {
     int focused = -1, notices = 0;
     std::string cnpj;
     window::ValidationFeedback fb{[this](const std::string& c, const std::string& t) { boxes.emplace_back(c, t); }};
-    Markable editFormula{"EditFormula", 0, &focused}, dbEdit1{"DBEdit1", 1, &focused}, dbEdit12{"DBEdit12", 11, &focused};
+    fixtures::RecordingEdit editFormula{"EditFormula", 0, 0xFFFFFF, &focused}, dbEdit1{"DBEdit1", 1, 0xFFFFFF, &focused},
+        dbEdit12{"DBEdit12", 11, 0xFFFFFF, &focused};
 
     window::ValidationFeedback& feedback() override { return fb; }
     window::MarkableEdit& markable(Edit e) override {

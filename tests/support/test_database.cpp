@@ -1,5 +1,9 @@
 #include "tests/support/test_database.h"
 
+#include "platform/dataset/field.h"
+#include "platform/firebird/statement.h"
+#include "platform/firebird/transaction.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -68,6 +72,16 @@ void TestDatabase::runSql(const std::string& sql) const {
         if (statement.find_first_not_of(" \t\r\n") != std::string::npos) connection.executeDirect(statement);
         begin = end + 2;
     }
+}
+
+std::vector<std::string> TestDatabase::storedByCode(const std::string& column) const {
+    std::vector<std::string> out;
+    fb::Connection reader(embeddedSettings());
+    fb::Transaction t = reader.startTransaction();
+    fb::Statement s(t, "select CODIGO, " + column + " from FORNECED order by CODIGO");
+    s.execute();
+    while (s.fetch()) out.push_back(std::string(s.text(0)) + "=" + (s.isNull(1) ? "<null>" : ds::displayText(s.value(1))));
+    return out;
 }
 
 bool LoopbackServer::available() {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace quivanel::fixtures {
 
@@ -22,6 +23,9 @@ public:
     // Runs statements separated by ";" and a line end, each committed by itself (setup and
     // changes "from another workstation" outside the code under test).
     void runSql(const std::string& sql) const;
+
+    // "CODIGO=value" for every supplier, ordered by CODIGO ("<null>" for NULL).
+    std::vector<std::string> storedByCode(const std::string& column) const;
 
 private:
     std::filesystem::path folder_;

@@ -1,3 +1,4 @@
+#include "tests/window/recording_edit.h"
 #include "window/validation_feedback.h"
 
 #include <gtest/gtest.h>
@@ -6,18 +7,7 @@ using namespace quivanel::window;
 
 namespace {
 
-struct FakeEdit : MarkableEdit {
-    FakeEdit(std::string n, int t, std::int32_t c, int* focusLog) : n_(std::move(n)), t_(t), c_(c), log_(focusLog) {}
-    std::string name() const override { return n_; }
-    int tabOrder() const override { return t_; }
-    std::int32_t color() const override { return c_; }
-    void setColor(std::int32_t c) override { c_ = c; }
-    void setFocus() override { *log_ = t_; }
-    std::string n_;
-    int t_;
-    std::int32_t c_;
-    int* log_;
-};
+using FakeEdit = quivanel::fixtures::RecordingEdit;
 
 struct Feedback : ::testing::Test {
     int focused = -1;

@@ -46,15 +46,7 @@ struct RecordSet : ::testing::Test {
         db.runSql(sql);
     }
 
-    std::vector<std::string> stored(const std::string& column = "NOMEFANTASIA") {
-        std::vector<std::string> out;
-        fb::Connection reader(db.embeddedSettings());
-        fb::Transaction t = reader.startTransaction();
-        fb::Statement s(t, "select CODIGO, " + column + " from FORNECED order by CODIGO");
-        s.execute();
-        while (s.fetch()) out.push_back(std::string(s.text(0)) + "=" + (s.isNull(1) ? "<null>" : ds::displayText(s.value(1))));
-        return out;
-    }
+    std::vector<std::string> stored(const std::string& column = "NOMEFANTASIA") { return db.storedByCode(column); }
 
     std::string current() { return set.fieldByName("CODIGO").asString(); }
 };

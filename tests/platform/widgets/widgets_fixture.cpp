@@ -4,49 +4,8 @@
 #include "platform/firebird/transaction.h"
 #include "platform/widgets/beep.h"
 
-#include <QKeyEvent>
-#include <QTest>
-
-#include <memory>
 
 namespace quivanel::widgets::testing {
-
-namespace {
-
-// The application lives from before the first test to after the last, and goes before the
-// program's exit, where Qt's own globals are already gone.
-struct ApplicationEnvironment : ::testing::Environment {
-    int argc = 1;
-    char name[16] = "widgets_tests";
-    char* argv[2] = {name, nullptr};
-    std::unique_ptr<ReportingApplication> app;
-
-    void SetUp() override { app = std::make_unique<ReportingApplication>(argc, argv); }
-    void TearDown() override { app.reset(); }
-};
-
-auto* const environment =
-    static_cast<ApplicationEnvironment*>(::testing::AddGlobalTestEnvironment(new ApplicationEnvironment));
-
-}  // namespace
-
-ReportingApplication& application() { return *environment->app; }
-
-void showActive(QWidget& window) {
-    window.show();
-    window.activateWindow();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-}
-
-void typeText(QWidget& widget, const QString& text) {
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(&widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(&widget, &release);
-    }
-}
 
 void SupplierSet::SetUp() {
     app.setMessageService(&messages);
@@ -67,15 +26,7 @@ void SupplierSet::seed(const std::vector<std::pair<std::string, std::string>>& r
                                  {code, name, name});
 }
 
-std::vector<std::string> SupplierSet::stored(const std::string& column) {
-    std::vector<std::string> out;
-    fb::Connection reader(db.embeddedSettings());
-    fb::Transaction t = reader.startTransaction();
-    fb::Statement s(t, "select CODIGO, " + column + " from FORNECED order by CODIGO");
-    s.execute();
-    while (s.fetch()) out.push_back(std::string(s.text(0)) + "=" + (s.isNull(1) ? "<null>" : ds::displayText(s.value(1))));
-    return out;
-}
+std::vector<std::string> SupplierSet::stored(const std::string& column) { return db.storedByCode(column); }
 
 std::vector<MessageKind> SupplierSet::messageKinds() const {
     std::vector<MessageKind> out;

@@ -7,6 +7,7 @@
 #include "platform/firebird/connection.h"
 #include "platform/widgets/recording_message_service.h"
 #include "platform/widgets/reporting_application.h"
+#include "tests/support/qt_application.h"
 #include "tests/support/test_database.h"
 
 #include <gtest/gtest.h>
@@ -18,13 +19,9 @@
 
 namespace quivanel::widgets::testing {
 
-ReportingApplication& application();
-
-// Shows the widget's window and makes it the active one, so that focus changes as for a user.
-void showActive(QWidget& window);
-
-// Types each character as a key with that text (QTest's key clicks know only ASCII).
-void typeText(QWidget& widget, const QString& text);
+using fixtures::application;
+using fixtures::showActive;
+using fixtures::typeText;
 
 struct SupplierSet : ::testing::Test {
     ReportingApplication& app = application();  // before any widget of a derived fixture
