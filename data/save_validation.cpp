@@ -3,6 +3,7 @@
 #include "config/suite_config.h"
 #include "data/udm.h"
 #include "platform/firebird/error.h"
+#include "platform/firebird/statement.h"
 #include "platform/text/casing.h"
 #include "window/cnpj_check.h"
 #include "window/name_rules.h"
@@ -54,9 +55,11 @@ void propagateTradeName(TDM& dm, const std::string& tradeName, SaveValidationVie
     const std::string oldName = text::upperAscii(remembered.nomeFantasiaAnterior);
     for (const PropagationTable& t : kPropagationTables) {
         try {
-            dm.SQLConnection1.executeDirect(
-                std::string("update ") + t.table + " set FORNECEDOR = ? where upper(FORNECEDOR) = upper(?)",
-                {tradeName, oldName});
+            // In the store's transaction: the names are committed with the supplier or not at
+            // all. A statement that fails is undone alone and the pass goes on.
+            fb::Statement(dm.storeTransaction(),
+                          std::string("update ") + t.table + " set FORNECEDOR = ? where upper(FORNECEDOR) = upper(?)")
+                .execute({tradeName, oldName});
         } catch (const fb::Error& error) {
             // The store fails with the connection's own error and the record stays in editing;
             // storing again once the server is back repeats the whole pass.
@@ -76,8 +79,12 @@ bool ValidaFornecedor(TDM& dm, const config::SuiteConfig& config, SaveValidation
     view.VoltarCorDBEdit();
     feedback.startPass();
 
+    // The names are cleaned first and required as cleaned: a name made only of signs that the
+    // cleaning removes would otherwise be stored empty.
     auto nome = fornecedor.fieldByName("NOME");
     auto nomeFantasia = fornecedor.fieldByName("NOMEFANTASIA");
+    nome.setAsString(window::trocaCaracterEspecial(nome.asString(), true));
+    nomeFantasia.setAsString(window::trocaCaracterEspecial(nomeFantasia.asString(), true));
     if (text::isBlank(nome.asString()))
         feedback.InserirMensagem("O campo \"Raz\xE3o Social\" \xE9 de preenchimento obrigat\xF3rio.",
                                  view.markable(Edit::EditFormula));
@@ -85,8 +92,6 @@ bool ValidaFornecedor(TDM& dm, const config::SuiteConfig& config, SaveValidation
         feedback.InserirMensagem("O campo \"Nome Fantasia\" \xE9 de preenchimento obrigat\xF3rio.",
                                  view.markable(Edit::DBEdit1));
 
-    nome.setAsString(window::trocaCaracterEspecial(nome.asString(), true));
-    nomeFantasia.setAsString(window::trocaCaracterEspecial(nomeFantasia.asString(), true));
     nomeFantasia.setAsString(window::formataNome(nomeFantasia.asString()));
     const std::string tradeName = nomeFantasia.asString();
     const std::string code = fornecedor.fieldByName("CODIGO").asString();

@@ -5,11 +5,43 @@
 #include "data/location_rules.h"
 #include "data/new_code_rule.h"
 #include "platform/dataset/errors.h"
+#include "platform/firebird/error.h"
 #include "platform/text/casing.h"
+#include "platform/text/integer_text.h"
 
+#include <stdexcept>
 #include <utility>
 
 namespace quivanel::data {
+namespace {
+
+constexpr const char* kSupplierDeletedMessage =
+    "O fornecedor foi exclu\xED""do por outra esta\xE7\xE3o enquanto era editado, e o que foi digitado n\xE3o "
+    "foi gravado. Cancele a edi\xE7\xE3o para ver a lista atual; para mant\xEA-lo no cadastro, inclua-o "
+    "novamente.";
+
+void remember(RememberedSupplier& r, ds::ClientDataSet& dataSet) {
+    r.nomeFantasiaAnterior = text::keepFirst(dataSet.fieldByName("NOMEFANTASIA").asString(), 60);
+    r.codigoAnterior = text::keepFirst(dataSet.fieldByName("CODIGO").asString(), 4);
+}
+
+std::string newCodeFailureMessage(const std::exception& cause) {
+    std::string text = "N\xE3o foi poss\xEDvel dar um c\xF3""digo ao novo fornecedor, e a inclus\xE3o foi desfeita: ";
+    if (auto conversion = dynamic_cast<const text::IntegerConversionError*>(&cause))
+        return text + "o c\xF3""digo '" + conversion->value() +
+               "' de um fornecedor gravado n\xE3o \xE9 um n\xFAmero. Corrija esse c\xF3""digo no cadastro para "
+               "poder incluir fornecedores.";
+    if (auto database = dynamic_cast<const fb::Error*>(&cause)) {
+        if (database->kind() == fb::ErrorKind::ConnectionLost || database->kind() == fb::ErrorKind::Unavailable)
+            return text + "o servidor do banco de dados n\xE3o respondeu. Inclua o fornecedor novamente quando o "
+                          "servidor estiver dispon\xEDvel.";
+        return text + "o banco de dados recusou a leitura dos c\xF3""digos gravados (" + database->serverText() +
+               "). Tente incluir novamente.";
+    }
+    return text + cause.what();
+}
+
+}  // namespace
 
 TDM::TDM(const config::SuiteConfig& config, SupplierWindowLink& window)
     : Fornecedor(ds::Provider(SQLConnection1, "FORNECED", "CODIGO"), kFornecedorSelect),
@@ -25,6 +57,8 @@ TDM::TDM(const config::SuiteConfig& config, SupplierWindowLink& window)
     Fornecedor.events.afterCancel = [this](ds::ClientDataSet& d) { FornecedorAfterCancel(d); };
     Fornecedor.events.afterDelete = [this](ds::ClientDataSet& d) { FornecedorAfterDelete(d); };
     Fornecedor.events.afterScroll = [this](ds::ClientDataSet& d) { FornecedorAfterScroll(d); };
+    Fornecedor.events.afterRefresh = [this](ds::ClientDataSet& d) { FornecedorAfterRefresh(d); };
+    Fornecedor.events.postError = [this](ds::ClientDataSet& d) { FornecedorPostError(d); };
 }
 
 void TDM::DataModuleCreate(const std::string& suiteFolder) {
@@ -47,36 +81,83 @@ void TDM::DataModuleCreate(const std::string& suiteFolder) {
     settings.database = databaseLocation(config_.ipDoServidorCentral, path);
 }
 
-void TDM::FornecedorAfterInsert(ds::ClientDataSet& dataSet) {
+std::string TDM::newSupplierCode() {
     SQLQuery1.close();
     SQLQuery1.setSql("Select Codigo From FORNECED ORDER BY CODIGO DESC");
-    SQLQuery1.open();
     std::vector<std::string> codes;
-    codes.reserve(SQLQuery1.rowCount());
-    for (; !SQLQuery1.eof(); SQLQuery1.next()) codes.push_back(SQLQuery1.fieldAsString("CODIGO"));
-    std::string code;
     try {
-        code = nextSupplierCode(codes);
-    } catch (const RegisterFullError&) {
-        // No code fits any more: the new record goes away before the user types into it.
+        SQLQuery1.open();
+        codes.reserve(SQLQuery1.rowCount());
+        for (; !SQLQuery1.eof(); SQLQuery1.next()) codes.push_back(SQLQuery1.fieldAsString("CODIGO"));
         SQLQuery1.close();
-        dataSet.cancel();
+        return nextSupplierCode(codes);
+    } catch (...) {
+        SQLQuery1.close();
         throw;
     }
+}
+
+void TDM::FornecedorAfterInsert(ds::ClientDataSet& dataSet) {
+    std::string code;
+    try {
+        code = newSupplierCode();
+    } catch (const std::exception& error) {
+        // A new record without a code could only be cancelled: it goes away before the user types
+        // into it, and the next insert asks the database again.
+        dataSet.cancel();
+        if (dynamic_cast<const RegisterFullError*>(&error)) throw;
+        throw NewCodeFailed(error);
+    }
     dataSet.fieldByName("CODIGO").setAsString(code);
-    SQLQuery1.close();
     window_.focusEditFormula();
 }
 
 void TDM::FornecedorBeforePost(ds::ClientDataSet&) {
+    store_.emplace(StoreInProgress{std::nullopt, window_.remembered().nomeFantasiaAnterior});
     if (!window_.validaFornecedor()) throw ds::SilentRefusal();
 }
 
+fb::Transaction& TDM::storeTransaction() {
+    if (!store_) throw std::logic_error("storeTransaction() outside a store");
+    if (!store_->transaction) store_->transaction.emplace(SQLConnection1.startTransaction());
+    return *store_->transaction;
+}
+
 void TDM::FornecedorAfterPost(ds::ClientDataSet& dataSet) {
-    dataSet.applyUpdates();
+    try {
+        if (store_ && store_->transaction) dataSet.applyUpdates(*store_->transaction);
+        else dataSet.applyUpdates();
+    } catch (const ds::ApplyError& refusal) {
+        storeRefused(dataSet, refusal);
+    }
+    store_.reset();
     if (deferReread) return;
     rereadOwed_ = false;
     dataSet.refresh();
+}
+
+void TDM::FornecedorPostError(ds::ClientDataSet&) {
+    if (!store_) return;  // committed: only what came after failed
+    // Nothing of the store was committed: the other tables still hold the old trade name.
+    window_.remembered().nomeFantasiaAnterior = store_->nomeFantasiaAnterior;
+    store_.reset();  // rolls back
+}
+
+// Runs inside the handler of `refusal`: its rethrow is the refusal itself.
+void TDM::storeRefused(ds::ClientDataSet& dataSet, const ds::ApplyError& refusal) {
+    const fb::ErrorKind kind = refusal.cause() ? refusal.cause()->kind() : fb::ErrorKind::Other;
+    // Another workstation changed or deleted the supplier: cancelling shows the table as it is.
+    if (refusal.rowDeleted() || kind == fb::ErrorKind::UpdateConflict) rereadOwed_ = true;
+    if (refusal.rowDeleted()) throw ds::ApplyError(kSupplierDeletedMessage, std::nullopt, true);
+    if (kind == fb::ErrorKind::UniqueViolation && dataSet.state() == ds::DataSetState::Insert) {
+        auto field = dataSet.fieldByName("CODIGO");
+        const std::string taken = field.asString();
+        const std::string code = newSupplierCode();
+        field.setAsString(code);
+        window_.remembered().codigoAnterior = text::keepFirst(code, 4);
+        throw SupplierCodeTaken(taken, code);
+    }
+    throw;
 }
 
 void TDM::FornecedorAfterCancel(ds::ClientDataSet& dataSet) {
@@ -104,9 +185,19 @@ void TDM::FornecedorAfterDelete(ds::ClientDataSet& dataSet) {
 
 void TDM::FornecedorAfterScroll(ds::ClientDataSet& dataSet) {
     if (window_.searchButtonEnabled()) window_.focusEditFormula();
-    RememberedSupplier& r = window_.remembered();
-    r.nomeFantasiaAnterior = text::keepFirst(dataSet.fieldByName("NOMEFANTASIA").asString(), 60);
-    r.codigoAnterior = text::keepFirst(dataSet.fieldByName("CODIGO").asString(), 4);
+    remember(window_.remembered(), dataSet);
 }
+
+// A re-read may put another supplier at the current row: the remembered pair follows it, so that
+// renaming the supplier shown carries its own old name over.
+void TDM::FornecedorAfterRefresh(ds::ClientDataSet& dataSet) { remember(window_.remembered(), dataSet); }
+
+SupplierCodeTaken::SupplierCodeTaken(const std::string& takenCode, const std::string& newCode)
+    : ds::ApplyError("Outra esta\xE7\xE3o gravou um fornecedor com o c\xF3""digo " + takenCode +
+                         " enquanto este era inclu\xED""do. Este fornecedor recebeu o novo c\xF3""digo " + newCode +
+                         ", com tudo o que foi digitado: grave-o novamente.",
+                     std::nullopt) {}
+
+NewCodeFailed::NewCodeFailed(const std::exception& cause) : std::runtime_error(newCodeFailureMessage(cause)) {}
 
 }  // namespace quivanel::data

@@ -5,9 +5,13 @@
 #include "data/window_link.h"
 #include "platform/dataset/client_data_set.h"
 #include "platform/dataset/data_source.h"
+#include "platform/dataset/errors.h"
 #include "platform/dataset/sql_query.h"
 #include "platform/firebird/connection.h"
+#include "platform/firebird/transaction.h"
 
+#include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace quivanel::config {
@@ -56,6 +60,13 @@ public:
     void FornecedorAfterCancel(ds::ClientDataSet& dataSet);
     void FornecedorAfterDelete(ds::ClientDataSet& dataSet);
     void FornecedorAfterScroll(ds::ClientDataSet& dataSet);
+    void FornecedorAfterRefresh(ds::ClientDataSet& dataSet);
+    void FornecedorPostError(ds::ClientDataSet& dataSet);
+
+    // One store of a supplier is one transaction: the trade name carried into the other tables
+    // (before-store) and the supplier's own row (after-store) are committed together, or nothing
+    // of them is. Started on first use during a store; the propagation runs its statements in it.
+    fb::Transaction& storeTransaction();
 
     // "Formatar Nomes" stores every supplier in turn and finds each by its code, so it needs no
     // re-read between them: while deferReread is on, a store is applied at once but the table is
@@ -65,9 +76,34 @@ public:
     void endDeferredReread();
 
 private:
+    // What a store that has not been committed holds: its transaction, once started, and the
+    // remembered trade name it began with, which a refused store gives back.
+    struct StoreInProgress {
+        std::optional<fb::Transaction> transaction;
+        std::string nomeFantasiaAnterior;
+    };
+
+    std::string newSupplierCode();
+    [[noreturn]] void storeRefused(ds::ClientDataSet& dataSet, const ds::ApplyError& refusal);
+
     const config::SuiteConfig& config_;
     SupplierWindowLink& window_;
     bool rereadOwed_ = false;
+    std::optional<StoreInProgress> store_;
+};
+
+// The insert was refused because another workstation stored the same code meanwhile; the record
+// has taken a new code and waits, with everything typed, to be stored again.
+class SupplierCodeTaken : public ds::ApplyError {
+public:
+    SupplierCodeTaken(const std::string& takenCode, const std::string& newCode);
+};
+
+// The new-code step failed (the server did not answer, a stored code is no number); the insert
+// has been withdrawn. The message says why and what to do.
+class NewCodeFailed : public std::runtime_error {
+public:
+    explicit NewCodeFailed(const std::exception& cause);
 };
 
 }  // namespace quivanel::data

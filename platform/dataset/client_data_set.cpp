@@ -1,6 +1,7 @@
 #include "platform/dataset/client_data_set.h"
 
 #include "platform/dataset/errors.h"
+#include "platform/firebird/transaction.h"
 #include "platform/text/casing.h"
 #include "platform/text/integer_text.h"
 
@@ -247,6 +248,15 @@ void ClientDataSet::post() {
     checkActive();
     if (!editing()) throw DataSetError("O registro n\xE3o est\xE1 em edi\xE7\xE3o nem em inclus\xE3o.");
     notify(DataEvent::UpdateData);
+    try {
+        store();
+    } catch (...) {
+        if (events.postError) events.postError(*this);
+        throw;
+    }
+}
+
+void ClientDataSet::store() {
     if (events.beforePost) events.beforePost(*this);
     const Row& row = rows_[current_];
     for (std::size_t i = 0; i < fields_.size(); ++i)
@@ -309,16 +319,39 @@ void ClientDataSet::remove() {
 void ClientDataSet::applyUpdates() {
     checkActive();
     if (pending_.empty()) return;
+    send([this](const std::vector<Change>& changes) { provider_.apply(fields_, changes); });
+}
+
+void ClientDataSet::applyUpdates(fb::Transaction& transaction) {
+    checkActive();
+    send([&](const std::vector<Change>& changes) {
+        try {
+            provider_.apply(fields_, changes, transaction);
+            transaction.commit();
+        } catch (...) {
+            fb::Transaction refused(std::move(transaction));  // rolled back here, quietly
+            throw;
+        }
+    });
+}
+
+void ClientDataSet::send(const std::function<void(const std::vector<Change>&)>& write) {
     std::vector<Change> changes;
     changes.reserve(pending_.size());
     for (const auto& p : pending_) changes.push_back(p.change);
-    try {
-        provider_.apply(fields_, changes);
-    } catch (const fb::Error& e) {
+    const auto takeBackAll = [this] {
         auto refused = std::move(pending_);
         pending_.clear();
         for (auto it = refused.rbegin(); it != refused.rend(); ++it) takeBack(*it);
+    };
+    try {
+        write(changes);
+    } catch (const fb::Error& e) {
+        takeBackAll();
         throw ApplyError("O banco de dados recusou a grava\xE7\xE3o do registro.", e);
+    } catch (const RowDeletedError& e) {
+        takeBackAll();
+        throw ApplyError(e.what(), std::nullopt, true);
     }
     pending_.clear();
 }
@@ -354,6 +387,7 @@ void ClientDataSet::refresh() {
     checkBrowseMode();
     load(current_);
     notify(DataEvent::DataSetChanged);
+    if (events.afterRefresh && !rows_.empty()) events.afterRefresh(*this);
 }
 
 std::optional<std::size_t> ClientDataSet::fieldIndex(std::string_view name) const {

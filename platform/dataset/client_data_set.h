@@ -11,7 +11,9 @@
 //    change, after-store; no after-scroll;
 //  - cancel: after-cancel, then after-scroll when an inserted record went away;
 //  - delete: after-delete, then after-scroll;
-//  - re-read keeps the row number and runs no after-scroll.
+//  - a store that fails once before-store has run (refused, a required field empty, a failed
+//    after-store) runs post-error before its error goes on;
+//  - re-read keeps the row number and runs no after-scroll, then after-re-read when there are rows.
 #include "platform/dataset/data_source.h"
 #include "platform/dataset/field.h"
 #include "platform/dataset/provider.h"
@@ -30,7 +32,8 @@ enum class DataSetState { Inactive, Browse, Edit, Insert };
 
 struct DataSetEvents {
     using Handler = std::function<void(ClientDataSet&)>;
-    Handler afterInsert, afterEdit, beforePost, afterPost, afterCancel, afterDelete, afterScroll;
+    Handler afterInsert, afterEdit, beforePost, afterPost, afterCancel, afterDelete, afterScroll, postError,
+        afterRefresh;
 };
 
 // A field of the current record, by position.
@@ -110,6 +113,9 @@ public:
     // (an inserted or edited record editable again with everything typed, a deleted one back in
     // place) and ApplyError is thrown. Refused changes never stay pending.
     void applyUpdates();
+    // The same inside `transaction`, which may already hold statements that stand or fall with
+    // the changes: it is committed with them, or rolled back on refusal.
+    void applyUpdates(fb::Transaction& transaction);
     void refresh();  // re-read; refused while changes are pending
 
     // Fields of the current record.
@@ -136,6 +142,8 @@ private:
     void scrolled();
     void notify(DataEvent event, const std::string& field = {});
     void load(std::size_t keepRow);
+    void store();
+    void send(const std::function<void(const std::vector<Change>&)>& write);
     void takeBack(const PendingChange& refused);
 
     Provider provider_;

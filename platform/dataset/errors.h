@@ -21,16 +21,28 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The row an update was to change is no longer in the table: another user deleted it meanwhile.
+class RowDeletedError : public std::runtime_error {
+public:
+    RowDeletedError()
+        : std::runtime_error(
+              "O registro foi exclu\xED""do por outro usu\xE1rio enquanto era editado. Cancele a edi\xE7\xE3o para "
+              "ver os dados atuais.") {}
+};
+
 // The database refused a change when it was applied; the change was rolled back and taken back
 // into the record set, where the user can correct it.
 class ApplyError : public std::runtime_error {
 public:
-    ApplyError(const std::string& message, std::optional<fb::Error> cause)
-        : std::runtime_error(message), cause_(std::move(cause)) {}
+    ApplyError(const std::string& message, std::optional<fb::Error> cause, bool rowDeleted = false)
+        : std::runtime_error(message), cause_(std::move(cause)), rowDeleted_(rowDeleted) {}
     const std::optional<fb::Error>& cause() const { return cause_; }
+    // The refused change was an update of a row another user had deleted (no database error).
+    bool rowDeleted() const { return rowDeleted_; }
 
 private:
     std::optional<fb::Error> cause_;
+    bool rowDeleted_;
 };
 
 }  // namespace quivanel::ds

@@ -1,5 +1,7 @@
 #include "platform/dataset/provider.h"
 
+#include "platform/dataset/errors.h"
+
 #include "platform/firebird/connection.h"
 #include "platform/firebird/error.h"
 #include "platform/firebird/statement.h"
@@ -44,15 +46,21 @@ std::pair<std::string, fb::Params> statementFor(const std::string& table, const 
             break;
         }
         case ChangeKind::Update: {
-            std::string sets;
+            // Each changed column must still hold what was read: a column another user changed
+            // meanwhile is not overwritten unseen, while changes to other columns go through.
+            std::string sets, unchanged;
+            fb::Params asRead;
             for (std::size_t i = 0; i < fields.size(); ++i) {
                 if (change.current[i] == change.original[i]) continue;
                 sets += (sets.empty() ? "" : ", ") + fields[i].name + " = ?";
                 params.push_back(change.current[i]);
+                unchanged += " and " + fields[i].name + " is not distinct from ?";
+                asRead.push_back(change.original[i]);
             }
             if (sets.empty()) return {};
-            sql = "update " + table + " set " + sets + " where " + fields[key].name + " = ?";
+            sql = "update " + table + " set " + sets + " where " + fields[key].name + " = ?" + unchanged;
             params.push_back(change.original[key]);
+            params.insert(params.end(), asRead.begin(), asRead.end());
             break;
         }
         case ChangeKind::Delete:
@@ -90,18 +98,31 @@ ReadResult Provider::read(const std::string& selectSql, const fb::Params& params
 }
 
 void Provider::apply(const std::vector<FieldDef>& fields, const std::vector<Change>& changes) const {
-    const std::size_t key = keyIndex(fields, keyField_);
     fb::Transaction transaction = connection_.startTransaction();
+    apply(fields, changes, transaction);
+    transaction.commit();
+}
+
+void Provider::apply(const std::vector<FieldDef>& fields, const std::vector<Change>& changes,
+                     fb::Transaction& transaction) const {
+    const std::size_t key = keyIndex(fields, keyField_);
     for (const Change& change : changes) {
         auto [sql, params] = statementFor(table_, fields, key, change);
         if (sql.empty()) continue;
         fb::Statement statement(transaction, sql);
         statement.execute(params);
-        if (change.kind != ChangeKind::Insert && statement.affectedRows() == 0)
-            throw fb::Error(fb::ErrorKind::UpdateConflict, "apply",
-                            "O registro n\xE3o foi encontrado ou foi alterado por outro usu\xE1rio.");
+        if (change.kind == ChangeKind::Insert || statement.affectedRows() > 0) continue;
+        if (change.kind == ChangeKind::Update && !rowExists(transaction, fields[key].name, change.original[key]))
+            throw RowDeletedError();
+        throw fb::Error(fb::ErrorKind::UpdateConflict, "apply",
+                        "O registro n\xE3o foi encontrado ou foi alterado por outro usu\xE1rio.");
     }
-    transaction.commit();
+}
+
+bool Provider::rowExists(fb::Transaction& transaction, const std::string& keyColumn, const Value& key) const {
+    fb::Statement statement(transaction, "select 1 from " + table_ + " where " + keyColumn + " = ?");
+    statement.execute({key});
+    return statement.fetch();
 }
 
 }  // namespace quivanel::ds

@@ -8,7 +8,8 @@
 
 namespace quivanel::fb {
 class Connection;
-}
+class Transaction;
+}  // namespace quivanel::fb
 
 namespace quivanel::ds {
 
@@ -35,11 +36,18 @@ public:
     ReadResult read(const std::string& selectSql, const fb::Params& params = {}) const;
 
     // Sends the changes in order in one transaction; at the first refused statement it rolls back
-    // and rethrows that statement's error (a tolerance of no errors). An update or delete that
-    // finds no row is refused as a change made meanwhile by another user.
+    // and rethrows that statement's error (a tolerance of no errors). An update finds its row by
+    // the key and by the values read of the columns it changes: one that finds no row is refused
+    // as a change made meanwhile by another user (fb::Error, UpdateConflict), or with
+    // RowDeletedError when the row is gone. A delete that finds no row is refused as changed.
     void apply(const std::vector<FieldDef>& fields, const std::vector<Change>& changes) const;
+    // The same inside a transaction of the caller's, which commits or rolls it back.
+    void apply(const std::vector<FieldDef>& fields, const std::vector<Change>& changes,
+               fb::Transaction& transaction) const;
 
 private:
+    bool rowExists(fb::Transaction& transaction, const std::string& keyColumn, const Value& key) const;
+
     fb::Connection& connection_;
     std::string table_;
     std::string keyField_;
