@@ -152,8 +152,10 @@ TEST_F(Startup, AnErrorInAHandlerIsReportedAndTheWindowGoesOn) {
     auto shown = take();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].kind, MessageKind::ErrorReport);
-    EXPECT_NE(shown[0].text.find("'A001' is not a valid integer value"), std::string::npos) << shown[0].text;
-    form->DBNavigator4->button(widgets::NavigatorButton::Cancel)->click();
+    EXPECT_NE(shown[0].text.find("o c\xF3""digo 'A001' de um fornecedor gravado n\xE3o \xE9 um n\xFAmero"),
+              std::string::npos)
+        << shown[0].text;
+    EXPECT_EQ(dm->Fornecedor.state(), ds::DataSetState::Browse) << "the insert without a code is withdrawn";
     form->EditFormula->setFocus();
     fixtures::typeText(form->EditFormula, " Ltda");
     form->DBNavigator4->button(widgets::NavigatorButton::Post)->click();

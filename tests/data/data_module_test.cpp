@@ -35,17 +35,20 @@ TEST_F(DataModule, NewCodeFollowsTheLargestStoredCode) {
     }
 }
 
-TEST_F(DataModule, StoredCodeThatIsNoNumberFailsEveryInsertButNotEditing) {
+TEST_F(DataModule, StoredCodeThatIsNoNumberWithdrawsEveryInsertButNotEditing) {
     seedCodes({"0001", "A001"});
     dm.Fornecedor.open();
-    const int scrolls = window.focusRequests;
-    EXPECT_THROW(dm.Fornecedor.insert(), text::IntegerConversionError);
-    EXPECT_EQ(dm.Fornecedor.state(), ds::DataSetState::Insert);
-    EXPECT_TRUE(code().empty());
-    EXPECT_TRUE(dm.SQLQuery1.active());
-    EXPECT_EQ(window.focusRequests, scrolls);  // neither the focus step nor after-scroll ran
-    EXPECT_THROW(dm.Fornecedor.post(), ds::DataSetError);  // CODIGO is required
-    dm.Fornecedor.cancel();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            dm.Fornecedor.insert();
+            FAIL() << "an insert got a code";
+        } catch (const data::NewCodeFailed& e) {
+            EXPECT_NE(std::string(e.what()).find("'A001'"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(dm.Fornecedor.state(), ds::DataSetState::Browse);
+        EXPECT_EQ(dm.Fornecedor.recordCount(), 2u);
+        EXPECT_FALSE(dm.SQLQuery1.active());
+    }
     dm.Fornecedor.edit();
     dm.Fornecedor.fieldByName("NOME").setAsString("Ainda editavel");
     dm.Fornecedor.post();

@@ -74,13 +74,33 @@ struct SaveValidation : ::testing::Test, quivanel::fixtures::DataModuleFixture {
         return out;
     }
 
-    std::string storedNome(const std::string& code) {
+    // The five tables as seedSupplierNames("Alfa") left them (ESTLOTE perhaps with a row for
+    // Beta that clashes with the rename), or with every Alfa renamed Beta.
+    void expectOldNamesEverywhere(bool estloteClash = false) {
+        for (const char* t : {"NFISCAL", "COMPRAS", "MOVEST"})
+            EXPECT_EQ(names(t), (std::vector<std::string>{"ALFA", "Alfa", "Outro", "alfa"})) << t;
+        EXPECT_EQ(names("COMPEDID"), (std::vector<std::string>{"ALFA", "Alfa", "Outro"}));
+        EXPECT_EQ(names("ESTLOTE"), (estloteClash ? std::vector<std::string>{"ALFA", "Alfa", "Beta", "Outro"}
+                                                  : std::vector<std::string>{"ALFA", "Alfa", "Outro"}));
+        EXPECT_EQ(storedNomeFantasia("0001"), "Alfa");
+    }
+    void expectNewNamesEverywhere() {
+        for (const char* t : {"NFISCAL", "COMPRAS", "MOVEST"})
+            EXPECT_EQ(names(t), (std::vector<std::string>{"Beta", "Beta", "Beta", "Outro"})) << t;
+        for (const char* t : {"ESTLOTE", "COMPEDID"})
+            EXPECT_EQ(names(t), (std::vector<std::string>{"Beta", "Beta", "Outro"})) << t;
+        EXPECT_EQ(storedNomeFantasia("0001"), "Beta");
+    }
+
+    std::string stored(const std::string& code, const std::string& column) {
         fb::Connection c(db.embeddedSettings());
         fb::Transaction t = c.startTransaction();
-        fb::Statement s(t, "select NOME from FORNECED where CODIGO = ?");
+        fb::Statement s(t, "select " + column + " from FORNECED where CODIGO = ?");
         s.execute({code});
         return s.fetch() ? std::string(s.text(0)) : "<none>";
     }
+    std::string storedNome(const std::string& code) { return stored(code, "NOME"); }
+    std::string storedNomeFantasia(const std::string& code) { return stored(code, "NOMEFANTASIA"); }
 
     void set(const char* field, const std::string& value) {
         dm.Fornecedor.edit();
@@ -107,12 +127,32 @@ TEST_F(SaveValidation, BothNamesBlankAreListedNumberedAndNothingIsSent) {
 }
 
 TEST_F(SaveValidation, NamesAreCleanedAndTheTradeNameNormalised) {
-    set("NOME", "(&)");  // only removed signs: passes the required check, stored empty
+    set("NOME", "Alfa (&) Ltda");
     set("NOMEFANTASIA", "DROGARIA S\xC3O PAULO");
     dm.Fornecedor.post();
     dm.Fornecedor.locateKey(std::string("0001"));
-    EXPECT_EQ(get("NOME"), "");
+    EXPECT_EQ(get("NOME"), "Alfa  Ltda");
     EXPECT_EQ(get("NOMEFANTASIA"), "Drogaria Sao Paulo");
+}
+
+TEST_F(SaveValidation, NameThatTheCleaningEmptiesIsRequiredLikeABlankOne) {
+    const std::string legal = "1 - O campo \"Raz\xE3o Social\" \xE9 de preenchimento obrigat\xF3rio.\r\n";
+    const std::string trade = "O campo \"Nome Fantasia\" \xE9 de preenchimento obrigat\xF3rio.\r\n";
+    struct Case { const char* nome; const char* nomeFantasia; std::string box; int focus; };
+    for (const Case& c : {Case{"(&)", "Alfa", legal, 0}, Case{"Alfa Ltda", "(&)", "1 - " + trade, 1},
+                          Case{"&", "()", legal + "2 - " + trade, 0}}) {
+        SCOPED_TRACE(std::string(c.nome) + " / " + c.nomeFantasia);
+        view.boxes.clear();
+        view.focused = -1;
+        set("NOME", c.nome);
+        set("NOMEFANTASIA", c.nomeFantasia);
+        EXPECT_THROW(dm.Fornecedor.post(), ds::SilentRefusal);
+        ASSERT_EQ(view.boxes.size(), 1u);
+        EXPECT_EQ(view.boxes[0].second, c.box);
+        EXPECT_EQ(view.focused, c.focus);
+        dm.Fornecedor.cancel();
+    }
+    EXPECT_EQ(storedNome("0001"), "Alfa Ltda");
 }
 
 TEST_F(SaveValidation, CnpjSwitchAndRefusal) {
@@ -201,16 +241,46 @@ TEST_F(SaveValidation, OnlyEstloteFailingIsListedAloneAndTheRecordStaysInEditing
     ASSERT_EQ(view.boxes.size(), 1u);
     EXPECT_EQ(view.boxes[0].first, "ATUALIZANDO NOME FANTASIA...");
     EXPECT_EQ(view.boxes[0].second, std::string(data::kPropagationTables[2].failureMessage) + "\r\n");
-    EXPECT_EQ(names("NFISCAL"), (std::vector<std::string>{"Beta", "Beta", "Beta", "Outro"}));
-    EXPECT_EQ(names("COMPEDID"), (std::vector<std::string>{"Beta", "Beta", "Outro"}));
+    // The four tables that took the name were rolled back with the refused store.
+    expectOldNamesEverywhere(true);
     EXPECT_EQ(dm.Fornecedor.state(), ds::DataSetState::Edit);
+    EXPECT_EQ(get("NOMEFANTASIA"), "Beta");
     EXPECT_EQ(window.pair.nomeFantasiaAnterior, "Alfa");
 
-    // Once the clash is removed, storing again finishes the job.
+    // Once the clash is removed, storing again does the whole pass.
     db.runSql("delete from ESTLOTE where FORNECEDOR = 'Beta';");
     dm.Fornecedor.post();
-    EXPECT_EQ(names("ESTLOTE"), (std::vector<std::string>{"Beta", "Beta", "Outro"}));
+    expectNewNamesEverywhere();
     EXPECT_EQ(window.pair.nomeFantasiaAnterior, "Beta");
+}
+
+TEST_F(SaveValidation, SupplierWriteRefusedAfterThePropagationLeavesEveryTableWithTheOldName) {
+    seedSupplierNames("Alfa");
+    db.runSql("alter table FORNECED add constraint CK_TESTE check (NOMEFANTASIA <> 'Beta');");
+    set("NOMEFANTASIA", "Beta");
+    EXPECT_THROW(dm.Fornecedor.post(), ds::ApplyError);
+    EXPECT_EQ(view.notices, 1);
+    expectOldNamesEverywhere();
+    EXPECT_EQ(dm.Fornecedor.state(), ds::DataSetState::Edit);
+    EXPECT_EQ(get("NOMEFANTASIA"), "Beta");
+    EXPECT_EQ(window.pair.nomeFantasiaAnterior, "Alfa") << "the next store carries the old name over again";
+
+    db.runSql("alter table FORNECED drop constraint CK_TESTE;");
+    dm.Fornecedor.post();
+    EXPECT_EQ(view.notices, 2);
+    expectNewNamesEverywhere();
+}
+
+TEST_F(SaveValidation, StoreThatMovesTheCursorRemembersTheSupplierNowCurrent) {
+    seedSupplierNames("Gama");
+    set("NOMEFANTASIA", "Zeta");  // Alfa, the first row, now sorts after Gama
+    dm.Fornecedor.post();
+    ASSERT_EQ(get("CODIGO"), "0002") << "Gama now stands at the row number of the stored supplier";
+    EXPECT_EQ(window.pair.codigoAnterior, "0002");
+    EXPECT_EQ(window.pair.nomeFantasiaAnterior, "Gama");
+    set("NOMEFANTASIA", "Delta");
+    dm.Fornecedor.post();
+    EXPECT_EQ(names("NFISCAL"), (std::vector<std::string>{"Delta", "Delta", "Delta", "Outro"}));
 }
 
 TEST_F(SaveValidation, NamesHoldingSqlAreStoredAndPropagatedLiterally) {

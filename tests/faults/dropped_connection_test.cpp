@@ -127,12 +127,40 @@ TEST_F(DroppedConnection, ServerGoneBeforeTheSupplierIsWrittenGivesTheRecordBack
     ASSERT_TRUE(stopped);
     expectTheEditKeptWithTheConnectionMessage();
 
+    EXPECT_EQ(form->Remembered.nomeFantasiaAnterior, "Alfa");
+
     privateServer->start();
-    // The names were carried over before the write failed; storing again writes the supplier alone.
-    for (const char* table : kTables) EXPECT_EQ(supplierNamesOf(table), "Beta") << table;
+    // The names carried over went with the store's transaction; storing again does the whole pass.
+    EXPECT_EQ(supplierNamesOf("NFISCAL"), "Alfa");
+    EXPECT_EQ(supplierNamesOf("COMPRAS"), "ALFA");
     EXPECT_EQ(queryOne("select NOMEFANTASIA from FORNECED where CODIGO = '0001'"), "Alfa");
     store();
     expectBetaEverywhere();
+}
+
+// The first Incluir after the server went away cannot give the new supplier its code: the insert
+// is withdrawn with one message, and once the server is back the next Incluir gets its code.
+TEST_F(DroppedConnection, InsertWhileTheServerIsGoneIsWithdrawnAndTheNextOneGetsItsCode) {
+    form->DBNavigator4->button(widgets::NavigatorButton::Cancel)->click();
+    privateServer->stop();
+    for (int attempt = 0; attempt < 2; ++attempt) {  // lost, then not reachable
+        form->DBNavigator4->button(widgets::NavigatorButton::Insert)->click();
+        const auto shown = take();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].kind, MessageKind::ErrorReport);
+        EXPECT_TRUE(shown[0].text.starts_with("N\xE3o foi poss\xEDvel dar um c\xF3""digo ao novo fornecedor, e a "
+                                              "inclus\xE3o foi desfeita: o servidor do banco de dados n\xE3o "
+                                              "respondeu."))
+            << shown[0].text;
+        EXPECT_EQ(dm->Fornecedor.state(), ds::DataSetState::Browse);
+        EXPECT_EQ(dm->Fornecedor.recordCount(), 1u);
+    }
+
+    privateServer->start();
+    form->DBNavigator4->button(widgets::NavigatorButton::Insert)->click();
+    EXPECT_TRUE(take().empty());
+    EXPECT_EQ(dm->Fornecedor.state(), ds::DataSetState::Insert);
+    EXPECT_EQ(dm->Fornecedor.fieldByName("CODIGO").asString(), "0002");
 }
 
 }  // namespace

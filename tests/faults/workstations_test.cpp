@@ -45,7 +45,8 @@ struct OwnSupplier {
 
 // What one workstation did and was told.
 struct Tally {
-    int operations = 0, refusals = 0, sameCode = 0, rowChanged = 0;
+    int operations = 0, refusals = 0, rowChanged = 0;
+    int sameCode = 0;  // inserts given a new code because another took theirs, then stored again
     std::map<std::string, OwnSupplier> own;      // by CODIGO: inserted and not deleted
     std::map<std::string, std::string> written;  // shared CODIGO -> value last stored in its column
     std::vector<std::string> unexpected;
@@ -83,12 +84,22 @@ void work(int station, const fb::ConnectionSettings& settings, std::chrono::stea
             switch (choice) {
                 case 0: {  // a new supplier; another workstation may take the same code first
                     set.insert();
-                    const std::string code = set.fieldByName("CODIGO").asString();
                     const OwnSupplier added{station * 100000 + n, "Razao " + me + " Item " + step,
                                             "Posto " + me + " Item " + step};
                     set.fieldByName("NOME").setAsString(added.nome);
                     set.fieldByName("NOMEFANTASIA").setAsString(added.tradeName);
-                    set.post();
+                    // A code taken meanwhile is replaced by the next one; the user stores again.
+                    std::string code;
+                    for (int attempt = 1;; ++attempt) {
+                        code = set.fieldByName("CODIGO").asString();
+                        try {
+                            set.post();
+                            break;
+                        } catch (const data::SupplierCodeTaken&) {
+                            ++tally.sameCode;
+                            if (attempt == 10) throw;
+                        }
+                    }
                     tally.own[code] = added;
                     recordInOtherTables(ws.dm.SQLConnection1, added.rows, added.tradeName);
                     break;
@@ -130,7 +141,6 @@ void work(int station, const fb::ConnectionSettings& settings, std::chrono::stea
         } catch (const ds::ApplyError& e) {
             ++tally.refusals;  // shown to the user; the record came back to be corrected
             const auto kind = e.cause() ? e.cause()->kind() : fb::ErrorKind::Other;
-            tally.sameCode += kind == fb::ErrorKind::UniqueViolation;
             tally.rowChanged += kind == fb::ErrorKind::UpdateConflict;
             if (storing) storing->told = true;
         } catch (const ds::SilentRefusal&) {
@@ -221,10 +231,11 @@ TEST(Workstations, StoreAtOnceWithoutLosingWhatTheyWereToldWasStored) {
         }
     }
     std::cout << "workstations " << kWorkstations << ", operations " << operations << ", refusals " << refusals
-              << " (new code taken meanwhile " << sameCode << ", row changed meanwhile " << rowChanged << "), lost "
-              << lost << ", propagations half applied without a message " << disagreeing << "\n";
+              << " (row changed meanwhile " << rowChanged << "), new codes given for a code taken meanwhile "
+              << sameCode << ", lost " << lost << ", propagations half applied without a message " << disagreeing
+              << "\n";
     EXPECT_GT(operations, kWorkstations * 10);
-    EXPECT_GT(refusals, 0) << "the workstations never met each other";
+    EXPECT_GT(refusals + sameCode, 0) << "the workstations never met each other";
 }
 
 }  // namespace
