@@ -115,7 +115,7 @@ void Provider::apply(const std::vector<FieldDef>& fields, const std::vector<Chan
         if (change.kind == ChangeKind::Update && !rowExists(transaction, fields[key].name, change.original[key]))
             throw RowDeletedError();
         throw fb::Error(fb::ErrorKind::UpdateConflict, "apply",
-                        "O registro n\xE3o foi encontrado ou foi alterado por outro usu\xE1rio.");
+                        "O registro foi alterado por outro usu\xE1rio.");
     }
 }
 
