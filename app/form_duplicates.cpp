@@ -1,0 +1,22 @@
+#include "app/form_formulas.h"
+
+#include "data/udm.h"
+#include "window/duplicates_panel.h"
+
+#include <QTableView>
+
+namespace quivanel::app {
+
+void TFormFormulas::BotDuplicadosClick() {
+    if (!dm_) return;
+    if (!PainelDuplicados) {
+        PainelDuplicados = new window::DuplicatesPanel(PainelDeFormulas, dm_->SQLConnection1, dm_->Fornecedor);
+        PainelDuplicados->setGeometry(8, 64, 764, 487);  // where the table panel lies
+    }
+    PainelDuplicados->show();
+    PainelDuplicados->raise();
+    PainelDuplicados->GradeDuplicados->setFocus(Qt::OtherFocusReason);
+    PainelDuplicados->procuraDuplicados();
+}
+
+}  // namespace quivanel::app
