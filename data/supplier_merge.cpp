@@ -101,9 +101,17 @@ TradeNameRows mergeSupplier(fb::Connection& connection, const ReadSupplier& kept
 
     TradeNameRows moved{};
     for (std::size_t t = 0; t < std::size(kPropagationTables); ++t) {
-        fb::Statement update(transaction, std::string("update ") + kPropagationTables[t].table +
-                                              " set FORNECEDOR = ? where upper(FORNECEDOR) = upper(?)");
-        update.execute({keptName, mergedName});
+        const char* table = kPropagationTables[t].table;
+        fb::Statement update(transaction,
+                             std::string("update ") + table + " set FORNECEDOR = ? where upper(FORNECEDOR) = upper(?)");
+        try {
+            update.execute({keptName, mergedName});
+        } catch (const fb::Error& error) {
+            if (error.kind() != fb::ErrorKind::UpdateConflict) throw;
+            throw SupplierChangedMeanwhile(std::string("Um registro da tabela \"") + table + "\" do fornecedor " +
+                                           merged.facts.code + " foi alterado por outro usu\xE1rio durante a "
+                                           "jun\xE7\xE3o. Nada foi gravado; junte os fornecedores outra vez.");
+        }
         moved[t] = update.affectedRows();
     }
     fb::Statement remove(transaction, "delete from FORNECED where CODIGO = ?");

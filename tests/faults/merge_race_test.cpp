@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <future>
 #include <thread>
 
@@ -97,33 +98,46 @@ TEST(MergeRace, AStoreOfEitherSupplierAfterTheListWasReadRefusesTheMerge) {
 }
 
 TEST(MergeRace, AStoreStillOpenMakesTheMergeWaitAndDecides) {
-    for (const bool otherCommits : {true, false}) {
-        SCOPED_TRACE(otherCommits ? "the other commits" : "the other rolls back");
-        Race race;
-        const data::ReadSupplier kept = race.read("0001"), merged = race.read("0002");
-        const auto before = race.rows();
+    // What the other workstation holds, uncommitted, when the merge runs: a row of the merged
+    // supplier, or a row of the five tables under its name.
+    struct Held { const char* table; const char* rowStart; const char* update; const char* from; const char* to; };
+    const Held helds[] = {
+        {"FORNECED", "CODIGO=0002;", "update FORNECED set TEL = '5555-0000' where CODIGO = '0002'", "TEL=<null>",
+         "TEL=5555-0000"},
+        {"NFISCAL", "NUMERO=2;", "update NFISCAL set SERIE = 'X' where NUMERO = 2", "SERIE=<null>", "SERIE=X"},
+    };
+    for (const Held& h : helds) {
+        for (const bool otherCommits : {true, false}) {
+            SCOPED_TRACE(std::string(h.table) + (otherCommits ? ", the other commits" : ", the other rolls back"));
+            Race race;
+            const data::ReadSupplier kept = race.read("0001"), merged = race.read("0002");
+            const auto before = race.rows();
 
-        fb::Connection other(race.settings);
-        fb::Transaction held = other.startTransaction();
-        fb::Statement(held, "update FORNECED set TEL = '5555-0000' where CODIGO = '0002'").execute();
-        auto merge = std::async(std::launch::async, [&] { return data::mergeSupplier(race.merging, kept, merged); });
-        // Whether the merge is already waiting on the row or starts after the other ended, the
-        // outcome is the same; the pause only makes the waiting the likely road.
-        EXPECT_EQ(merge.wait_for(500ms), std::future_status::timeout) << "the merge did not wait for the row";
-        otherCommits ? held.commit() : held.rollback();
+            fb::Connection other(race.settings);
+            fb::Transaction held = other.startTransaction();
+            fb::Statement(held, h.update).execute();
+            auto merge =
+                std::async(std::launch::async, [&] { return data::mergeSupplier(race.merging, kept, merged); });
+            // Whether the merge is already waiting on the row or starts after the other ended, the
+            // outcome is the same; the pause only makes the waiting the likely road.
+            EXPECT_EQ(merge.wait_for(500ms), std::future_status::timeout) << "the merge did not wait for the row";
+            otherCommits ? held.commit() : held.rollback();
 
-        if (otherCommits) {
-            EXPECT_THROW(merge.get(), data::SupplierChangedMeanwhile);
-            auto expected = before;
-            for (std::string& row : expected["FORNECED"])
-                if (row.rfind("CODIGO=0002;", 0) == 0) row.replace(row.find("TEL=<null>"), 10, "TEL=5555-0000");
-            EXPECT_EQ(race.rows(), expected);
-        } else {
-            EXPECT_EQ(merge.get(), (data::TradeNameRows{1, 0, 1, 1, 0}));
-            const auto after = race.rows();
-            EXPECT_EQ(after.at("FORNECED").size(), 1u);
-            EXPECT_EQ(after.at("NFISCAL"), (std::vector<std::string>{"NUMERO=1;SERIE=<null>;EMISSAO=<null>;FORNECEDOR=Alfa Quimica;VALOR_TOTAL=<null>;",
-                                                                     "NUMERO=2;SERIE=<null>;EMISSAO=<null>;FORNECEDOR=Alfa Quimica;VALOR_TOTAL=<null>;"}));
+            if (otherCommits) {
+                EXPECT_THROW(merge.get(), data::SupplierChangedMeanwhile);
+                auto expected = before;
+                for (std::string& row : expected[h.table])
+                    if (row.rfind(h.rowStart, 0) == 0) row.replace(row.find(h.from), std::strlen(h.from), h.to);
+                EXPECT_EQ(race.rows(), expected);
+            } else {
+                EXPECT_EQ(merge.get(), (data::TradeNameRows{1, 0, 1, 1, 0}));
+                const auto after = race.rows();
+                EXPECT_EQ(after.at("FORNECED").size(), 1u);
+                EXPECT_EQ(after.at("NFISCAL"),
+                          (std::vector<std::string>{
+                              "NUMERO=1;SERIE=<null>;EMISSAO=<null>;FORNECEDOR=Alfa Quimica;VALOR_TOTAL=<null>;",
+                              "NUMERO=2;SERIE=<null>;EMISSAO=<null>;FORNECEDOR=Alfa Quimica;VALOR_TOTAL=<null>;"}));
+            }
         }
     }
 }
