@@ -3,6 +3,7 @@
 #include "data/udm.h"
 #include "window/duplicates_panel.h"
 
+#include <QPushButton>
 #include <QTableView>
 
 namespace quivanel::app {
@@ -12,6 +13,9 @@ void TFormFormulas::BotDuplicadosClick() {
     if (!PainelDuplicados) {
         PainelDuplicados = new window::DuplicatesPanel(PainelDeFormulas, dm_->SQLConnection1, dm_->Fornecedor);
         PainelDuplicados->setGeometry(8, 64, 764, 487);  // where the table panel lies
+        // The search and table panels open beneath it: it makes way for them.
+        for (QPushButton* opener : {BotPesquisa, BitBtn3})
+            connect(opener, &QPushButton::clicked, PainelDuplicados, &QWidget::hide);
     }
     PainelDuplicados->show();
     PainelDuplicados->raise();

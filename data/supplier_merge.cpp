@@ -126,8 +126,10 @@ TradeNameRows mergeSupplierInto(ds::ClientDataSet& suppliers, fb::Connection& co
         throw ds::DataSetError(
             "H\xE1 um fornecedor em edi\xE7\xE3o. Grave-o ou cancele a edi\xE7\xE3o antes de juntar fornecedores.");
     const TradeNameRows moved = mergeSupplier(connection, kept, merged);
-    suppliers.refresh();
-    suppliers.locateKey(kept.row[kCodigo]);
+    if (suppliers.active()) {
+        suppliers.refresh();
+        suppliers.locateKey(kept.row[kCodigo]);
+    }
     return moved;
 }
 

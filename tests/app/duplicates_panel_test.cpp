@@ -6,6 +6,7 @@
 #include "platform/widgets/db_edit.h"
 #include "tests/app/form_fixture.h"
 #include "window/duplicates_panel.h"
+#include "window/table_panel.h"
 
 #include <QAbstractItemModel>
 #include <QAccessible>
@@ -88,6 +89,11 @@ TEST_F(Duplicates, ButtonFollowsFormatarNomesAndOpensTheGroupsInAReadOnlyGrid) {
     QAccessibleInterface* c = a->tableInterface()->cellAt(1, 4);
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->text(QAccessible::Name), "Alfa Comercial");
+
+    // The table panel opens beneath it, so it makes way.
+    QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
+    EXPECT_FALSE(panel().isVisible());
+    EXPECT_TRUE(form->PainelGrade->isVisible());
 }
 
 TEST_F(Duplicates, MergeAfterConfirmingReadsTheRegisterAgainWithTheKeptSupplierCurrent) {
