@@ -8,10 +8,10 @@
 #include "platform/widgets/fonts.h"
 #include "window/field_entry.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <QEvent>
 #include <QStyle>
 
 #include <algorithm>
