@@ -8,6 +8,7 @@
 #include "platform/widgets/fonts.h"
 #include "window/field_entry.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -74,6 +75,19 @@ QPushButton* button(QWidget* parent, const char* name, const char* caption, QRec
     return b;
 }
 
+// `follower` is enabled and disabled whenever `leader` is.
+void followEnabled(QWidget* follower, QWidget* leader) {
+    struct Follow : QObject {
+        Follow(QWidget* f, QWidget* l) : QObject(l), follower(f) {}
+        bool eventFilter(QObject* watched, QEvent* e) override {
+            if (e->type() == QEvent::EnabledChange) follower->setEnabled(static_cast<QWidget*>(watched)->isEnabled());
+            return false;
+        }
+        QWidget* follower;
+    };
+    leader->installEventFilter(new Follow(follower, leader));
+}
+
 }  // namespace
 
 void buildEditingPanel(TFormFormulas& form) {
@@ -93,6 +107,10 @@ void buildEditingPanel(TFormFormulas& form) {
     form.BitBtn3 = button(panel, "BitBtn3", "&Tabela", {418, 7, 123, 45}, QColor(0, 128, 0), true, QStyle::SP_FileDialogDetailedView, false);
     form.BitBtn2 = button(panel, "BitBtn2", "Formatar Nomes", {544, 7, 133, 45}, QColor(128, 0, 0), false, QStyle::SP_CustomBase, true);
     form.BitBtn2->setToolTip(qs("Formata os nomes de todos os fornecedores"));
+    form.BotDuplicados = button(panel, "BotDuplicados", "Duplicados", {544, 78, 133, 45}, QColor(128, 0, 0), false, QStyle::SP_CustomBase, true);
+    form.BotDuplicados->setToolTip(qs("Procura fornecedores com o mesmo CNPJ ou o mesmo nome fantasia e junta-os"));
+    followEnabled(form.BotDuplicados, form.BitBtn2);
+    QObject::connect(form.BotDuplicados, &QPushButton::clicked, &form, [&form] { form.BotDuplicadosClick(); });
     form.BotSairFormulas = button(panel, "BotSairFormulas", "&Sair", {680, 7, 91, 45}, QColor(255, 0, 0), true, QStyle::SP_DialogCloseButton, false);
 
     QWidget* previous = nullptr;
@@ -111,6 +129,7 @@ void buildEditingPanel(TFormFormulas& form) {
         previous = edit;
     }
     QWidget::setTabOrder(previous, form.BitBtn2);
+    QWidget::setTabOrder(form.BitBtn2, form.BotDuplicados);
     form.DBEdit12->setCnpjMask();
 
     QLabel* codeCaption = label(panel, qs("( C\xF3" "digo"), 123, 79, grey, 11);

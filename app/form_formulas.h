@@ -30,6 +30,7 @@ class DBText;
 class MessageService;
 }  // namespace quivanel::widgets
 namespace quivanel::window {
+class DuplicatesPanel;
 class MarkedEdit;
 class SearchPanel;
 class TablePanel;
@@ -74,6 +75,7 @@ public:
     widgets::DBText* CodigoText;
     widgets::DBNavigator* DBNavigator4;
     QPushButton *BotPesquisa, *BitBtn3, *BitBtn2, *BotSairFormulas;
+    QPushButton* BotDuplicados;  // under "Formatar Nomes", enabled and disabled with it
 
     // The search and table panels over the editing panel, and "Formatar Nomes".
     window::SearchPanel* PainelPesquisa = nullptr;
@@ -85,6 +87,10 @@ public:
     void BitBtn3Click();  // "&Tabela"
     void BitBtn2Click();  // "Formatar Nomes"
     void MostraProgresso(std::size_t done, std::size_t total);
+
+    // The duplicates panel, made when first opened.
+    window::DuplicatesPanel* PainelDuplicados = nullptr;
+    void BotDuplicadosClick();
 
     // The sign-in panel.
     QLineEdit *EditNome, *EditSenhaU;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Makes the README's pictures again: builds the program, lays out a demo installation of its own,
 # runs it under an Xvfb of its own, drives it with xdotool and saves with ImageMagick's import
-# into docs/: sign-in-panel.png, editing-panel.png, validation-box.png, search-panel.png and
-# table-panel.png. The places clicked are those of the window's own layout.
+# into docs/: sign-in-panel.png, editing-panel.png, validation-box.png, search-panel.png,
+# table-panel.png and, on a demo database with duplicates, duplicates-panel.png. The places
+# clicked are those of the window's own layout.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh" imagemagick
@@ -82,5 +83,29 @@ shot table-panel
 
 # "Voltar", then "&Sair": the program ends as a user ends it.
 click 717 85
+click 725 29
+timeout 10 tail --pid="$program" -f /dev/null
+
+# The duplicates panel, on a demo database of its own with db/demo-duplicates.sql added, so that
+# the pictures above keep the plain demo data.
+mkdir -p "$scratch/duplicates"
+"$root/tests/support/make-database.sh" "$root/db/schema.sql" "$scratch/duplicates/quivanel.fdb" "$root/db/indexes.sql" \
+  "$root/db/demo-suppliers.sql" "$root/db/demo-users.sql" "$root/db/demo-duplicates.sql" >/dev/null
+"$root/scripts/make-demo.sh" "$build/app/quivanel-fornecedores" "$scratch/duplicates"
+XDG_DATA_HOME=$scratch/data QT_QPA_PLATFORM=xcb "$scratch/duplicates/quivanel-fornecedores" & program=$!
+pids+=("$program")
+window=$(timeout 30 xdotool search --sync --onlyvisible --name "QUIVANEL" | head -n 1)
+xdotool windowfocus --sync "$window"
+sleep 1
+xdotool key ctrl+a type --delay 50 DEMO
+xdotool key Tab type --delay 50 1234
+xdotool key Return
+sleep 1
+click 610 100  # "Duplicados"
+click 91 523   # "Manter este" on the first supplier
+click 500 173  # the second supplier of its group, then End to its counts
+xdotool key End
+shot duplicates-panel
+click 717 85   # "Voltar"
 click 725 29
 timeout 10 tail --pid="$program" -f /dev/null

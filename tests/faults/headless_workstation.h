@@ -22,6 +22,7 @@ public:
 
     data::TDM dm{config_, *this};
     std::vector<std::pair<std::string, std::string>> boxes;  // caption, text
+    config::SuiteConfig& config() { return config_; }
 
     // data::SupplierWindowLink
     void focusEditFormula() override {}

@@ -1,0 +1,40 @@
+#pragma once
+// The register read for the duplicates list, and how many rows of the five tables that record
+// suppliers by trade name carry each supplier's name.
+#include "platform/firebird/value.h"
+#include "window/duplicate_rules.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace quivanel::fb {
+class Connection;
+}
+
+namespace quivanel::data {
+
+// A supplier as the list read it: every column, so a merge can tell whether it changed since.
+struct ReadSupplier {
+    fb::Params row;              // the columns of kSupplierColumns, in order
+    std::string tradeNameUpper;  // the database's UPPER of NOMEFANTASIA, as the five tables are matched
+    window::SupplierFacts facts;
+};
+
+extern const std::array<const char*, 16> kSupplierColumns;
+
+// Every supplier, ordered by code.
+std::vector<ReadSupplier> readSuppliers(fb::Connection& connection);
+
+// Rows of NFISCAL, COMPRAS, ESTLOTE, MOVEST and COMPEDID (in that order) whose FORNECEDOR is the
+// trade name in the database's UPPER.
+using TradeNameRows = std::array<std::int64_t, 5>;
+
+// The rows of each supplier given. One reading per table; `progress` hears after each of them.
+std::vector<TradeNameRows> countTradeNameRows(fb::Connection& connection,
+                                              const std::vector<const ReadSupplier*>& suppliers,
+                                              const std::function<void(int tablesDone)>& progress = {});
+
+}  // namespace quivanel::data
