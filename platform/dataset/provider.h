@@ -40,6 +40,7 @@ public:
     void apply(const std::vector<FieldDef>& fields, const std::vector<Change>& changes) const;
 
 private:
+    ReadResult readInline(const std::string& selectSql, const fb::Params& params) const;
     fb::Connection& connection_;
     std::string table_;
     std::string keyField_;
