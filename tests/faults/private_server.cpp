@@ -1,5 +1,7 @@
 #include "tests/faults/private_server.h"
 
+#include <signal.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -47,6 +49,7 @@ PrivateServer::PrivateServer() {
 
 PrivateServer::~PrivateServer() {
     try {
+        resume();
         stop();
     } catch (...) {
     }
@@ -54,7 +57,23 @@ PrivateServer::~PrivateServer() {
     fs::remove_all(folder_, ec);
 }
 
+int PrivateServer::pid() const {
+    std::ifstream in(folder_ / "pid");
+    int pid = 0;
+    in >> pid;
+    return pid;
+}
+
+void PrivateServer::pause() {
+    if (::kill(pid(), SIGSTOP) != 0) throw std::runtime_error("could not stop the server process");
+}
+
+void PrivateServer::resume() {
+    if (running_) ::kill(pid(), SIGCONT);
+}
+
 void PrivateServer::stop() {
+    resume();
     run(script() + " stop " + folder_.string());
     running_ = false;
 }
