@@ -72,6 +72,14 @@ void PrivateServer::resume() {
     if (running_) ::kill(pid(), SIGCONT);
 }
 
+void PrivateServer::kill() {
+    ::kill(pid(), SIGKILL);
+    for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+         ::kill(pid(), 0) == 0 && std::chrono::steady_clock::now() < deadline;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    running_ = false;
+}
+
 void PrivateServer::stop() {
     resume();
     run(script() + " stop " + folder_.string());
