@@ -114,13 +114,13 @@ TEST_F(LostAttachmentThroughServer, EveryKindOfLossReattaches) {
     for (const Loss& loss : losses) expectReattachAfter(s, loss);
 }
 
+// (An attachment ended by another on the embedded engine: the client layer's own tests.)
 TEST(LostAttachmentEmbedded, EveryKindOfLossReattaches) {
     fixtures::TestDatabase db;
     const fb::ConnectionSettings s = db.embeddedSettings();
     const Loss losses[] = {
         {"database shut down", [&] { shutDown(s, false); }, [&] { shutDown(s, true); },
          fb::ErrorKind::DatabaseShutDown},
-        {"attachment ended by another", [&] { endOtherAttachments(s); }, {}, {}},
     };
     for (const Loss& loss : losses) expectReattachAfter(s, loss);
 }
