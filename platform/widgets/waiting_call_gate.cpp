@@ -22,8 +22,9 @@ using namespace std::chrono_literals;
 constexpr auto kQuietWait = 20ms;
 constexpr auto kPoll = 5ms;
 
-// While a call is waited for: no key, mouse or close request reaches any window but the notice,
-// so nothing else can start meanwhile.
+// While a call is waited for: no key, mouse or window-system close request reaches any window but
+// the notice, so the user cannot start anything else meanwhile. A close the program asks for
+// itself passes.
 class InputHold : public QObject {
 public:
     InputHold() { qApp->installEventFilter(this); }
@@ -42,7 +43,7 @@ public:
             case QEvent::Wheel:
             case QEvent::ContextMenu:
             case QEvent::Close:
-                if (withinNotice(receiver)) return false;
+                if (withinNotice(receiver) || (event->type() == QEvent::Close && !event->spontaneous())) return false;
                 event->ignore();
                 return true;
             default: return false;

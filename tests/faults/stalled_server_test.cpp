@@ -14,6 +14,8 @@
 #include <thread>
 
 #include "platform/dataset/client_data_set.h"
+#include "platform/firebird/connection.h"
+#include "platform/firebird/error.h"
 #include "platform/firebird/statement.h"
 #include "platform/firebird/transaction.h"
 #include "platform/text/cp1252.h"
@@ -162,6 +164,23 @@ TEST_F(StalledServer, CancelledLockWaitRollsBackAndTheConnectionGoesOn) {
     EXPECT_TRUE(take().empty());
     EXPECT_EQ(storedName(), "Alfa Distribuidora");
     EXPECT_EQ(queryOne("select TEL from FORNECED where CODIGO = '0001'"), "5555-0000");
+}
+
+// An attachment cannot be cancelled: attaching to a server that accepts the network connection
+// but does not answer gives up by itself.
+TEST_F(StalledServer, AttachingToAStalledServerGivesUp) {
+    fb::ConnectionSettings settings = workstationSettings();
+    settings.connectTimeoutSeconds = 1;
+    fb::Connection connection(settings);
+    privateServer->pause();
+    try {
+        connection.open();
+        ADD_FAILURE() << "attached to a stopped server";
+    } catch (const fb::Error& e) {
+        EXPECT_EQ(e.kind(), fb::ErrorKind::Unavailable) << e.what();
+    }
+    privateServer->resume();
+    EXPECT_NO_THROW(connection.open());
 }
 
 }  // namespace
