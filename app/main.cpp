@@ -4,16 +4,19 @@
 #include "data/udm.h"
 #include "platform/os/program_paths.h"
 #include "platform/widgets/reporting_application.h"
+#include "platform/widgets/waiting_call_gate.h"
 
 #include <optional>
 
 int main(int argc, char** argv) {
     using namespace quivanel;
     widgets::ReportingApplication application(argc, argv);
+    widgets::WaitingCallGate gate;  // outlives the connection, whose calls pass it
     std::optional<data::TDM> dm;  // outlives the window, whose controls are bound to it
     app::TFormFormulas form(application.messageService());
     if (!form.FormCreate(os::programFolder())) return 0;
     dm.emplace(form.SuiteConfig, form);
+    dm->SQLConnection1.setGate(&gate);
     try {
         dm->DataModuleCreate(os::suiteFolder());
     } catch (const std::exception& error) {

@@ -1,7 +1,8 @@
 // Opens and re-reads the supplier record set with the register's own reading statement and sets
 // it, in the same run, against the bare fetch floor and against what a developer would otherwise
 // pick: a QSqlQuery over Qt's Firebird driver (QIBASE) filling a cache of the same rows. Open and
-// re-read must stay within 1.3x of the floor; the exit status says whether they did.
+// re-read must stay within 1.3x of the floor, also with the program's connection gate (the read
+// on a worker thread while the window waits); the exit status says whether they did.
 //
 //   record_set_bench TEMPLATE.fdb [HOST/PORT PASSWORD]
 //
@@ -14,8 +15,9 @@
 #include "platform/dataset/client_data_set.h"
 #include "platform/dataset/provider.h"
 #include "platform/firebird/connection.h"
+#include "platform/widgets/waiting_call_gate.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -93,11 +95,16 @@ void compare(const char* label, const fb::ConnectionSettings& settings) {
     bench::BareFetch bare(settings);
     QtFirebird qt(label, settings);
     ds::ClientDataSet suppliers(ds::Provider(connection, "FORNECED", "CODIGO"), data::kFornecedorSelect);
+    widgets::WaitingCallGate gate;
+    fb::Connection gatedConnection(settings);
+    gatedConnection.setGate(&gate);
+    ds::ClientDataSet gatedSuppliers(ds::Provider(gatedConnection, "FORNECED", "CODIGO"), data::kFornecedorSelect);
+    gatedSuppliers.open();
 
     std::vector<bench::BareRow> floorCache = bare.read(data::kFornecedorSelect);  // warms the page cache
     std::vector<QtRow> qtCache = qt.read(data::kFornecedorSelect);
     suppliers.open();
-    std::vector<double> floor, open, refresh, qsql;
+    std::vector<double> floor, open, refresh, gatedRefresh, qsql;
     for (int round = 0; round < kRounds; ++round) {
         floor.push_back(bench::millisecondsOf([&] {
             floorCache = bare.read(data::kFornecedorSelect);
@@ -112,6 +119,10 @@ void compare(const char* label, const fb::ConnectionSettings& settings) {
             suppliers.refresh();
             return suppliers.recordCount();
         }));
+        gatedRefresh.push_back(bench::millisecondsOf([&] {
+            gatedSuppliers.refresh();
+            return gatedSuppliers.recordCount();
+        }));
         qsql.push_back(bench::millisecondsOf([&] {
             qtCache = qt.read(data::kFornecedorSelect);
             return qtCache.size();
@@ -122,13 +133,14 @@ void compare(const char* label, const fb::ConnectionSettings& settings) {
     printRow("bare C API (floor)", f, f, false);
     printRow("ClientDataSet open()", bench::median(open), f, true);
     printRow("ClientDataSet refresh()", bench::median(refresh), f, true);
+    printRow("refresh(), window's gate", bench::median(gatedRefresh), f, true);
     printRow("QSqlQuery over QIBASE", bench::median(qsql), f, false);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     const int result = bench::runOnSuppliers(argc, argv, compare);
     return result != 0 ? result : overLimit ? 1 : 0;
 }

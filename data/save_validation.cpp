@@ -31,9 +31,18 @@ using Edit = SaveValidationView::Edit;
 constexpr const char* kSameTradeNameSql = "select CODIGO from FORNECED where upper(NOMEFANTASIA) = upper(?)";
 
 // A failure that no table caused: every later table would fail the same way, and the user must
-// hear that the database is out of reach, not that five tables refused the name.
+// hear what happened to the database (out of reach, not answering, shut down, not writable), not
+// that five tables refused the name.
 bool databaseOutOfReach(const fb::Error& error) {
-    return error.kind() == fb::ErrorKind::ConnectionLost || error.kind() == fb::ErrorKind::Unavailable;
+    switch (error.kind()) {
+        case fb::ErrorKind::ConnectionLost:
+        case fb::ErrorKind::Unavailable:
+        case fb::ErrorKind::NoAnswer:
+        case fb::ErrorKind::DatabaseShutDown:
+        case fb::ErrorKind::ReadOnlyDatabase:
+        case fb::ErrorKind::FileNotWritable: return true;
+        default: return false;
+    }
 }
 
 // The notice stays up while the names are carried over, and goes however that ends.

@@ -1,7 +1,7 @@
 #include "platform/dataset/provider.h"
 
 #include "platform/dataset/errors.h"
-
+#include "platform/firebird/call_gate.h"
 #include "platform/firebird/connection.h"
 #include "platform/firebird/error.h"
 #include "platform/firebird/statement.h"
@@ -77,6 +77,11 @@ Provider::Provider(fb::Connection& connection, std::string table, std::string ke
     : connection_(connection), table_(std::move(table)), keyField_(std::move(keyField)) {}
 
 ReadResult Provider::read(const std::string& selectSql, const fb::Params& params) const {
+    // The whole read passes the connection's gate at once, not once a row.
+    return fb::gated(connection_, [&] { return readInline(selectSql, params); });
+}
+
+ReadResult Provider::readInline(const std::string& selectSql, const fb::Params& params) const {
     ReadResult result;
     fb::Transaction transaction = connection_.startTransaction();
     fb::Statement statement(transaction, selectSql);

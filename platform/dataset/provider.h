@@ -48,6 +48,7 @@ public:
 private:
     bool rowExists(fb::Transaction& transaction, const std::string& keyColumn, const Value& key) const;
 
+    ReadResult readInline(const std::string& selectSql, const fb::Params& params) const;
     fb::Connection& connection_;
     std::string table_;
     std::string keyField_;

@@ -1,6 +1,7 @@
 #include "platform/dataset/sql_query.h"
 
 #include "platform/dataset/errors.h"
+#include "platform/firebird/call_gate.h"
 #include "platform/firebird/connection.h"
 #include "platform/firebird/statement.h"
 #include "platform/firebird/transaction.h"
@@ -22,6 +23,11 @@ void SqlQuery::setSql(std::string sql) {
 
 void SqlQuery::open(const fb::Params& params) {
     if (active_) return;
+    // The whole read passes the connection's gate at once, not once a row.
+    fb::gated(connection_, [&] { read(params); });
+}
+
+void SqlQuery::read(const fb::Params& params) {
     fb::Transaction transaction = connection_.startTransaction();
     fb::Statement statement(transaction, sql_);
     std::vector<std::string> names;

@@ -34,6 +34,7 @@ public:
     std::string fieldAsString(std::string_view name) const { return displayText(field(name)); }
 
 private:
+    void read(const fb::Params& params);
     fb::Connection& connection_;
     std::string sql_;
     bool active_ = false;

@@ -34,7 +34,8 @@ namespace quivanel::fb {
     X(isc_decode_sql_date)          \
     X(isc_decode_sql_time)          \
     X(isc_decode_timestamp)         \
-    X(fb_interpret)
+    X(fb_interpret)                 \
+    X(fb_cancel_operation)
 
 class ClientLibrary {
 public:

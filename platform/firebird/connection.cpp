@@ -1,5 +1,6 @@
 #include "platform/firebird/connection.h"
 
+#include "platform/firebird/call_gate.h"
 #include "platform/firebird/client_library.h"
 #include "platform/firebird/statement.h"
 #include "platform/firebird/status.h"
@@ -35,10 +36,14 @@ Connection::Connection(ConnectionSettings settings) : settings_(std::move(settin
 
 Connection::~Connection() { close(); }
 
-bool Connection::connected() const { return handle_ != 0; }
+bool Connection::connected() const { return handle_.load() != 0; }
 
 void Connection::open() {
     if (connected()) return;
+    gated(*this, [this] { attach(); });
+}
+
+void Connection::attach() {
     if (!library_ || library_->path() != settings_.vendorLib) library_ = ClientLibrary::load(settings_.vendorLib);
 
     ParameterBlock dpb;
@@ -49,6 +54,7 @@ void Connection::open() {
         dpb.add(isc_dpb_password, settings_.password, "A senha do banco de dados");
     }
     if (!settings_.roleName.empty()) dpb.add(isc_dpb_sql_role_name, settings_.roleName, "O papel (role)");
+    if (settings_.connectTimeoutSeconds > 0) dpb.add(isc_dpb_connect_timeout, settings_.connectTimeoutSeconds);
 
     // An empty server (":path") means this machine, through the embedded engine.
     std::string_view location = settings_.database;
@@ -62,19 +68,33 @@ void Connection::open() {
         // Nothing was attached, so a network failure here means the server cannot be reached.
         if (error.kind() == ErrorKind::ConnectionLost)
             throw Error(ErrorKind::Unavailable, error.context(), error.serverText(), error.codes());
+        // Refused read-write access when attaching is about the file, not about SQL privileges.
+        if (error.kind() == ErrorKind::Other && error.hasCode(isc_no_priv))
+            throw Error(ErrorKind::FileNotWritable, error.context(), error.serverText(), error.codes());
         throw error;
     }
-    handle_ = fromApiHandle(db);
+    handle_.store(fromApiHandle(db));
     ++generation_;
 }
 
 void Connection::close() {
     if (!connected()) return;
-    ISC_STATUS_ARRAY status;
-    isc_db_handle db = toApiHandle(handle_);
-    handle_ = 0;
+    isc_db_handle db = toApiHandle(handle_.exchange(0));
     // A lost attachment cannot be detached cleanly; it is forgotten all the same.
-    library_->isc_detach_database(status, &db);
+    try {
+        gated(*this, [&] {
+            ISC_STATUS_ARRAY status;
+            library_->isc_detach_database(status, &db);
+        });
+    } catch (...) {
+    }
+}
+
+void Connection::cancelOperation(bool abort) noexcept {
+    isc_db_handle db = toApiHandle(handle_.load());
+    if (!db) return;
+    ISC_STATUS_ARRAY status;
+    library_->fb_cancel_operation(status, &db, abort ? fb_cancel_abort : fb_cancel_raise);
 }
 
 void Connection::forgetLostAttachment() noexcept { close(); }
@@ -82,6 +102,11 @@ void Connection::forgetLostAttachment() noexcept { close(); }
 Transaction Connection::startTransaction() { return Transaction(*this); }
 
 std::int64_t Connection::executeDirect(std::string_view sql, const Params& params) {
+    // One pass of the gate for the whole statement and its transaction.
+    return gated(*this, [&] { return executeInline(sql, params); });
+}
+
+std::int64_t Connection::executeInline(std::string_view sql, const Params& params) {
     Transaction transaction(*this);
     std::int64_t changed = 0;
     {

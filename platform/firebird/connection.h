@@ -5,6 +5,7 @@
 // reports its error and nothing is retried behind the caller's back.
 #include "platform/firebird/value.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 
 namespace quivanel::fb {
 
+class CallGate;
 class ClientLibrary;
 class Transaction;
 
@@ -24,6 +26,9 @@ struct ConnectionSettings {
     std::string charset = "WIN1252";
     int dialect = 3;
     bool waitOnLocks = true;  // read committed, record versions, wait on locks
+    // How long attaching waits for a server that accepts the network connection but does not
+    // answer (a stalled server); an attach cannot be cancelled, so this is its way out.
+    int connectTimeoutSeconds = 15;
 };
 
 class Connection {
@@ -51,15 +56,29 @@ public:
     // Called by transactions and statements when the server reports the attachment gone.
     void forgetLostAttachment() noexcept;
 
+    // The gate every blocking call of this connection passes (none: inline). It must outlive the
+    // connection.
+    void setGate(CallGate* gate) { gate_ = gate; }
+    CallGate* gate() const { return gate_; }
+
+    // From another thread than the one waiting: asks the server to cancel the statement running
+    // on this attachment (it then fails with isc_cancelled), or, with `abort`, closes the
+    // client's side of the attachment, which ends a call waiting on a server that does not answer
+    // at all. Nothing when not attached; never throws.
+    void cancelOperation(bool abort) noexcept;
+
     // Internal handles, for Transaction and Statement.
     const ClientLibrary& library() const { return *library_; }
-    std::uintptr_t handle() const { return handle_; }
+    std::uintptr_t handle() const { return handle_.load(); }
     std::uint64_t generation() const { return generation_; }
 
 private:
+    void attach();
+    std::int64_t executeInline(std::string_view sql, const Params& params);
     ConnectionSettings settings_;
     std::shared_ptr<ClientLibrary> library_;
-    std::uintptr_t handle_ = 0;     // isc_db_handle
+    CallGate* gate_ = nullptr;
+    std::atomic<std::uintptr_t> handle_{0};  // isc_db_handle; read by cancelOperation from another thread
     std::uint64_t generation_ = 0;  // grows with each attach, so stale transactions are known
 };
 

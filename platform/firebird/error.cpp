@@ -60,10 +60,16 @@ ErrorKind classify(const std::vector<long>& codes) {
     if (any({isc_lock_conflict})) return ErrorKind::LockConflict;
     if (any({isc_login})) return ErrorKind::LoginRefused;
     if (any({isc_net_connect_err, isc_net_lookup_err})) return ErrorKind::Unavailable;
+    // Every way the engine says an attachment is gone: the network (server restarted or
+    // killed), the attachment or database shut down, or a handle the client itself shut down.
     if (any({isc_net_read_err, isc_net_write_err, isc_network_error, isc_att_shutdown, isc_conn_lost,
-             isc_lost_db_connection}))
+             isc_lost_db_connection, isc_bad_db_handle, isc_net_server_shutdown}))
         return ErrorKind::ConnectionLost;
-    if (any({isc_io_open_err, isc_unavailable, isc_shutdown})) return ErrorKind::Unavailable;
+    if (any({isc_cancelled})) return ErrorKind::NoAnswer;
+    if (any({isc_shutdown, isc_shutinprog})) return ErrorKind::DatabaseShutDown;
+    if (any({isc_bad_db_format, isc_wrong_ods})) return ErrorKind::NotADatabase;
+    if (any({isc_read_only_database})) return ErrorKind::ReadOnlyDatabase;
+    if (any({isc_io_open_err, isc_unavailable, isc_connect_reject})) return ErrorKind::Unavailable;
     return ErrorKind::Other;
 }
 

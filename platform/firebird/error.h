@@ -12,11 +12,16 @@ enum class ErrorKind {
     Other,
     ClientLibrary,    // the client library cannot be loaded or lacks an entry point
     LoginRefused,     // user name or password refused
-    ConnectionLost,   // network error, server gone, attachment shut down
+    ConnectionLost,   // the attachment is gone: network error, server gone, attachment shut down or invalid
     UniqueViolation,  // duplicate primary or unique key
     UpdateConflict,   // row changed by another transaction (deadlock / update conflict)
     LockConflict,     // lock conflict on no-wait transaction
     Unavailable,      // server unreachable, database file missing
+    NotADatabase,     // the file is not a database (or one of another version)
+    ReadOnlyDatabase, // the database is set read-only
+    FileNotWritable,  // the server may not write the database file
+    DatabaseShutDown, // the database is shut down or being shut down
+    NoAnswer,         // the server did not answer and the wait was cancelled
 };
 
 class Error : public std::runtime_error {

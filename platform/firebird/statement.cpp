@@ -1,5 +1,6 @@
 #include "platform/firebird/statement.h"
 
+#include "platform/firebird/call_gate.h"
 #include "platform/firebird/client_library.h"
 #include "platform/firebird/connection.h"
 #include "platform/firebird/status.h"
@@ -173,7 +174,10 @@ struct Statement::Impl {
     void free(unsigned short option) noexcept {
         if (!live()) return;
         ISC_STATUS_ARRAY status;
-        library.isc_dsql_free_statement(status, &handle, option);
+        try {
+            gated(connection, [&] { library.isc_dsql_free_statement(status, &handle, option); });
+        } catch (...) {
+        }
     }
     void closeCursor() noexcept {
         if (rows == Rows::Cursor) free(DSQL_close);
@@ -406,7 +410,7 @@ std::int64_t Statement::Impl::affectedRows() {
 }
 
 Statement::Statement(Transaction& transaction, std::string_view sql) : impl_(std::make_unique<Impl>(transaction)) {
-    impl_->prepare(sql);
+    gated(impl_->connection, [&] { impl_->prepare(sql); });
 }
 
 Statement::~Statement() = default;
@@ -419,9 +423,13 @@ std::optional<std::size_t> Statement::indexOf(std::string_view columnName) const
     return std::nullopt;
 }
 
-void Statement::execute(const Params& params) { impl_->execute(params); }
+void Statement::execute(const Params& params) {
+    gated(impl_->connection, [&] { impl_->execute(params); });
+}
 
-bool Statement::fetch() { return impl_->fetch(); }
+bool Statement::fetch() {
+    return gated(impl_->connection, [&] { return impl_->fetch(); });
+}
 
 bool Statement::isNull(std::size_t column) const { return impl_->isNull(column); }
 
@@ -447,6 +455,8 @@ Value Statement::value(std::size_t i) const {
     }
 }
 
-std::int64_t Statement::affectedRows() const { return impl_->affectedRows(); }
+std::int64_t Statement::affectedRows() const {
+    return gated(impl_->connection, [&] { return impl_->affectedRows(); });
+}
 
 }  // namespace quivanel::fb

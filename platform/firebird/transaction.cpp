@@ -1,5 +1,6 @@
 #include "platform/firebird/transaction.h"
 
+#include "platform/firebird/call_gate.h"
 #include "platform/firebird/client_library.h"
 #include "platform/firebird/connection.h"
 #include "platform/firebird/status.h"
@@ -17,8 +18,10 @@ Transaction::Transaction(Connection& connection) : connection_(&connection) {
     ISC_STATUS_ARRAY status;
     isc_db_handle db = toApiHandle(connection.handle());
     isc_tr_handle tr = 0;
-    if (connection.library().isc_start_transaction(status, &tr, 1, &db, int(sizeof tpb), tpb))
-        raise(connection, status, "start transaction");
+    gated(connection, [&] {
+        if (connection.library().isc_start_transaction(status, &tr, 1, &db, int(sizeof tpb), tpb))
+            raise(connection, status, "start transaction");
+    });
     handle_ = fromApiHandle(tr);
     generation_ = connection.generation();
 }
@@ -52,8 +55,10 @@ void Transaction::end(bool commit) {
     const ClientLibrary& library = connection_->library();
     ISC_STATUS_ARRAY status;
     isc_tr_handle tr = toApiHandle(handle_);
-    if (commit ? library.isc_commit_transaction(status, &tr) : library.isc_rollback_transaction(status, &tr))
-        raise(*connection_, status, context);
+    gated(*connection_, [&] {
+        if (commit ? library.isc_commit_transaction(status, &tr) : library.isc_rollback_transaction(status, &tr))
+            raise(*connection_, status, context);
+    });
     handle_ = 0;
 }
 
@@ -67,7 +72,10 @@ void Transaction::rollbackQuietly() noexcept {
     if (attached()) {
         ISC_STATUS_ARRAY status;
         isc_tr_handle tr = toApiHandle(handle_);
-        connection_->library().isc_rollback_transaction(status, &tr);
+        try {
+            gated(*connection_, [&] { connection_->library().isc_rollback_transaction(status, &tr); });
+        } catch (...) {
+        }
     }
     handle_ = 0;
 }

@@ -27,6 +27,22 @@ std::string sentenceFor(fb::ErrorKind kind) {
         case fb::ErrorKind::ClientLibrary:
             return "N\xE3o foi poss\xEDvel carregar a biblioteca cliente do banco de dados. Verifique a "
                    "instala\xE7\xE3o do cliente do banco de dados nesta esta\xE7\xE3o.";
+        case fb::ErrorKind::NotADatabase:
+            return "O arquivo indicado como banco de dados n\xE3o \xE9 um banco de dados deste servidor (ou \xE9 de "
+                   "outra vers\xE3o). Verifique o caminho do banco de dados (BANCO= em CONEXAO.INI) com o suporte.";
+        case fb::ErrorKind::ReadOnlyDatabase:
+            return "O banco de dados est\xE1 somente para leitura e n\xE3o aceita grava\xE7\xF5""es. O registro em "
+                   "edi\xE7\xE3o foi mantido; pe\xE7""a ao suporte que coloque o banco de dados em modo de "
+                   "leitura e grava\xE7\xE3o.";
+        case fb::ErrorKind::FileNotWritable:
+            return "O servidor do banco de dados n\xE3o tem permiss\xE3o para gravar no arquivo do banco de dados. "
+                   "Pe\xE7""a ao suporte que d\xEA ao servidor permiss\xE3o de escrita no arquivo.";
+        case fb::ErrorKind::DatabaseShutDown:
+            return "O banco de dados est\xE1 desligado para manuten\xE7\xE3o. O registro em edi\xE7\xE3o foi "
+                   "mantido; tente novamente quando o suporte religar o banco de dados.";
+        case fb::ErrorKind::NoAnswer:
+            return "O servidor do banco de dados n\xE3o respondeu e a opera\xE7\xE3o foi cancelada. O registro em "
+                   "edi\xE7\xE3o foi mantido; grave-o novamente quando o servidor voltar a responder.";
         case fb::ErrorKind::Other: break;
     }
     return "O banco de dados recusou a opera\xE7\xE3o.";

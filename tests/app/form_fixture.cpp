@@ -53,6 +53,7 @@ bool FormFixture::start(bool withIni) {
     form = std::make_unique<app::TFormFormulas>(messages);
     if (!form->FormCreate(folder)) return false;
     dm.emplace(form->SuiteConfig, *form);
+    dm->SQLConnection1.setGate(&gate);
     dm->DataModuleCreate(folder);
     form->bindData(*dm);
     showActive(*form);

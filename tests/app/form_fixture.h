@@ -7,6 +7,7 @@
 #include "data/udm.h"
 #include "platform/widgets/recording_message_service.h"
 #include "platform/widgets/reporting_application.h"
+#include "platform/widgets/waiting_call_gate.h"
 #include "tests/support/qt_application.h"
 #include "tests/support/test_database.h"
 
@@ -27,6 +28,7 @@ struct FormFixture : ::testing::Test {
     widgets::ReportingApplication& app = application();
     TestDatabase db;
     widgets::RecordingMessageService messages;
+    widgets::WaitingCallGate gate;  // the connection's, as in the program
     std::optional<data::TDM> dm;  // outlives the window, as in the program
     std::unique_ptr<app::TFormFormulas> form;
     std::vector<std::string> iniLines;  // extra QUIVANEL.INI lines: label (48 chars), then value

@@ -1,5 +1,7 @@
 #include "tests/faults/private_server.h"
 
+#include <signal.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -47,6 +49,7 @@ PrivateServer::PrivateServer() {
 
 PrivateServer::~PrivateServer() {
     try {
+        resume();
         stop();
     } catch (...) {
     }
@@ -54,7 +57,31 @@ PrivateServer::~PrivateServer() {
     fs::remove_all(folder_, ec);
 }
 
+int PrivateServer::pid() const {
+    std::ifstream in(folder_ / "pid");
+    int pid = 0;
+    in >> pid;
+    return pid;
+}
+
+void PrivateServer::pause() {
+    if (::kill(pid(), SIGSTOP) != 0) throw std::runtime_error("could not stop the server process");
+}
+
+void PrivateServer::resume() {
+    if (running_) ::kill(pid(), SIGCONT);
+}
+
+void PrivateServer::kill() {
+    ::kill(pid(), SIGKILL);
+    for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+         ::kill(pid(), 0) == 0 && std::chrono::steady_clock::now() < deadline;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    running_ = false;
+}
+
 void PrivateServer::stop() {
+    resume();
     run(script() + " stop " + folder_.string());
     running_ = false;
 }

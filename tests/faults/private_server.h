@@ -17,7 +17,13 @@ public:
 
     const LoopbackServer& address() const { return address_; }
     void stop();   // the server process ends; attachments to it are cut
+    void kill();   // the server process killed (SIGKILL), as by a crash
     void start();  // the same server again, unless running; returns once it accepts attachments
+    // The server process stopped (SIGSTOP) and let go on (SIGCONT): a stalled server, its
+    // attachments kept but unanswered, as behind a pulled cable or a stalled VPN.
+    void pause();
+    void resume();
+    int pid() const;
 
 private:
     std::filesystem::path folder_;

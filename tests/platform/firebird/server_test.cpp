@@ -13,6 +13,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <future>
 
 namespace quivanel::fb {
@@ -131,6 +135,48 @@ TEST_F(ServerTest, RowChangedByAnotherTransactionIsAnUpdateConflict) {
         } catch (const Error& e) {
             EXPECT_TRUE(c.conflict) << c.situation << ": " << e.what();
             EXPECT_EQ(e.kind(), ErrorKind::UpdateConflict) << c.situation << ": " << e.what();
+        }
+    }
+}
+
+// What is wrong with the database file, told apart on the embedded engine and through the server,
+// with the engine's own text kept for the details.
+TEST_F(ServerTest, DatabaseFileErrorsSayWhatIsWrongWithTheFile) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* situation;
+        std::function<void(const fs::path&)> spoil;
+        ErrorKind expected;
+    } cases[] = {
+        {"a file that is not a database",
+         [](const fs::path& file) {
+             std::ofstream out(file, std::ios::trunc);
+             for (int i = 0; i < 5000; ++i) out << "linha " << i << "\n";
+         },
+         ErrorKind::NotADatabase},
+        {"a read-only database",
+         [](const fs::path& file) {
+             ASSERT_EQ(std::system(("gfix -mode read_only " + file.string()).c_str()), 0);
+         },
+         ErrorKind::ReadOnlyDatabase},
+        {"a file the server may not write",
+         [](const fs::path& file) { fs::permissions(file, fs::perms::owner_read | fs::perms::group_read); },
+         ErrorKind::FileNotWritable},
+    };
+    for (const Case& c : cases) {
+        for (bool throughServer : {false, true}) {
+            SCOPED_TRACE(std::string(c.situation) + (throughServer ? ", through the server" : ", embedded"));
+            fixtures::TestDatabase spoilt;
+            c.spoil(spoilt.file());
+            Connection connection(throughServer ? server.settingsFor(spoilt.file()) : spoilt.embeddedSettings());
+            try {
+                connection.executeDirect("insert into FORNECED (CODIGO) values ('0001')");
+                ADD_FAILURE() << "stored";
+            } catch (const Error& e) {
+                EXPECT_EQ(e.kind(), c.expected) << e.what();
+                EXPECT_FALSE(e.serverText().empty());
+            }
+            fs::permissions(spoilt.file(), fs::perms::owner_read | fs::perms::owner_write);
         }
     }
 }

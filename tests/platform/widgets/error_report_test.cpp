@@ -37,6 +37,11 @@ TEST(DescribeError, GivesASentencePerDatabaseSituationWithTheServersTextAsDetail
         {fb::ErrorKind::UniqueViolation, "J\xE1 existe um registro"},
         {fb::ErrorKind::LockConflict, "O registro est\xE1 bloqueado"},
         {fb::ErrorKind::ClientLibrary, "N\xE3o foi poss\xEDvel carregar a biblioteca cliente"},
+        {fb::ErrorKind::NotADatabase, "O arquivo indicado como banco de dados n\xE3o \xE9 um banco de dados"},
+        {fb::ErrorKind::ReadOnlyDatabase, "O banco de dados est\xE1 somente para leitura"},
+        {fb::ErrorKind::FileNotWritable, "O servidor do banco de dados n\xE3o tem permiss\xE3o para gravar"},
+        {fb::ErrorKind::DatabaseShutDown, "O banco de dados est\xE1 desligado para manuten\xE7\xE3o."},
+        {fb::ErrorKind::NoAnswer, "O servidor do banco de dados n\xE3o respondeu e a opera\xE7\xE3o foi cancelada."},
         {fb::ErrorKind::Other, "O banco de dados recusou a opera\xE7\xE3o."},
     };
     for (const auto& [kind, sentence] : cases) {
