@@ -1,8 +1,10 @@
 // The supplier register of the QUIVANEL suite: the window first (it loads the suite
 // configuration), then the data module (it prepares the connection), then the event loop.
 #include "app/form_formulas.h"
+#include "data/connection_account.h"
 #include "data/udm.h"
 #include "platform/os/program_paths.h"
+#include "platform/widgets/qt_translations.h"
 #include "platform/widgets/reporting_application.h"
 
 #include <optional>
@@ -10,12 +12,16 @@
 int main(int argc, char** argv) {
     using namespace quivanel;
     widgets::ReportingApplication application(argc, argv);
+    widgets::installQtTranslations(application);
     std::optional<data::TDM> dm;  // outlives the window, whose controls are bound to it
     app::TFormFormulas form(application.messageService());
     if (!form.FormCreate(os::programFolder())) return 0;
     dm.emplace(form.SuiteConfig, form);
     try {
         dm->DataModuleCreate(os::suiteFolder());
+    } catch (const data::AccountFileError& error) {
+        application.messageService().plain(error.what());
+        return 0;
     } catch (const std::exception& error) {
         application.messageService().errorReport(error);
     }
