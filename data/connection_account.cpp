@@ -15,11 +15,13 @@ std::optional<ConnectionAccount> readConnectionAccount(const std::filesystem::pa
                                " guarda a senha do banco de dados e pode ser lido por outros usu\xE1rios. "
                                "Deixe-o leg\xEDvel s\xF3 pelo dono (por exemplo: chmod 600 " + file.string() +
                                ") e abra o programa de novo.");
+    const auto unreadable = [&file] {
+        return AccountFileError("N\xE3o foi poss\xEDvel ler o arquivo " + file.string() +
+                                ". Deixe-o leg\xEDvel pelo usu\xE1rio que abre o programa (por exemplo: chmod 600 " +
+                                file.string() + ") e abra o programa de novo.");
+    };
     std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw AccountFileError("N\xE3o foi poss\xEDvel ler o arquivo " + file.string() +
-                               ". Deixe-o leg\xEDvel pelo usu\xE1rio que abre o programa (por exemplo: chmod 600 " +
-                               file.string() + ") e abra o programa de novo.");
+    if (!in) throw unreadable();
     ConnectionAccount account;
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -30,6 +32,7 @@ std::optional<ConnectionAccount> readConnectionAccount(const std::filesystem::pa
         else if (key == "SENHA") account.password = value;
         else if (key == "BANCO") account.databasePath = value;
     }
+    if (in.bad()) throw unreadable();  // half an account is no account
     return account;
 }
 
