@@ -7,6 +7,8 @@
 #include "platform/dataset/errors.h"
 #include "platform/text/casing.h"
 
+#include <optional>
+#include <stdexcept>
 #include <utility>
 
 namespace quivanel::data {
@@ -45,8 +47,15 @@ void TDM::DataModuleCreate(const std::string& suiteFolder) {
     const std::string path =
         account->databasePath && !account->databasePath->empty() ? *account->databasePath : kDefaultDatabasePath;
     settings.database = path;
-    if (auto firstLine = readFirstLine(suiteFolder + kLocationFileName); firstLine && !firstLine->empty())
-        settings.vendorLib = vendorLibFromFirstLine(*firstLine);
+    std::optional<std::string> firstLine;
+    try {
+        firstLine = readFirstLine(suiteFolder + kLocationFileName);
+    } catch (const std::runtime_error& error) {
+        throw std::runtime_error(std::string(error.what()) +
+                                 ". O programa segue com a biblioteca cliente do sistema e o banco de dados deste "
+                                 "computador; deixe o arquivo leg\xEDvel, ou apague-o, e abra o programa de novo.");
+    }
+    if (firstLine && !firstLine->empty()) settings.vendorLib = vendorLibFromFirstLine(*firstLine);
     SQLConnection1.close();
     settings.database = databaseLocation(config_.ipDoServidorCentral, path);
 }

@@ -86,6 +86,8 @@ TablePanel::TablePanel(QWidget* parent) : QFrame(parent) {
                          {"NOME", "RAZ\xC3O SOCIAL", 220},
                          {"CNPJ", "", cnpjWidth},
                          {"CIDADE", "Cidade", -1, Qt::AlignCenter}});
+    // The city takes what the wider CNPJ leaves, so that the four columns still fit the grid.
+    DBGrid2->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
 
     QPushButton** buttons[3] = {&BitBtn4, &BitBtn5, &BitBtn6};
     const char* names[3] = {"BitBtn4", "BitBtn5", "BitBtn6"};

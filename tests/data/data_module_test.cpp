@@ -129,7 +129,13 @@ TEST_F(DataModule, UnreadableLocationFileLeavesTheDesignedSettings) {
     config.ipDoServidorCentral = "servidor";
     writeAccount(folder, "USUARIO=SYSDBA\nSENHA=segredo\nBANCO=/dados/quivanel.fdb\n");
     std::filesystem::create_directory(folder + "CaminhoGDS.txt");  // exists, cannot be read as a file
-    EXPECT_THROW(dm.DataModuleCreate(folder), std::runtime_error);
+    try {
+        dm.DataModuleCreate(folder);
+        ADD_FAILURE() << "the unreadable file went unreported";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("CaminhoGDS.txt"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("O programa segue"), std::string::npos) << e.what();
+    }
     const fb::ConnectionSettings& s = dm.SQLConnection1.settings();
     EXPECT_EQ(s.vendorLib, "libfbclient.so.2");
     EXPECT_EQ(s.database, "/dados/quivanel.fdb");
