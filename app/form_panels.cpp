@@ -1,5 +1,6 @@
 #include "app/form_formulas.h"
 
+#include "app/event_hook.h"
 #include "data/udm.h"
 #include "platform/text/cp1252.h"
 #include "platform/widgets/db_edit.h"
@@ -30,20 +31,6 @@ const QRect kTablePanelGeometry(8, 64, 764, 487);
 // Painting the progress costs a pass of the event loop: a few times a second is enough to watch.
 constexpr std::chrono::milliseconds kProgressPaintInterval(100);
 
-// Runs `handler(true)` when `panel` gets a show event, `handler(false)` for a hide event.
-template <typename F>
-void onShowOrHide(QWidget* panel, F handler) {
-    struct Filter : QObject {
-        Filter(QObject* parent, F f) : QObject(parent), handler(std::move(f)) {}
-        bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == QEvent::Show || e->type() == QEvent::Hide) handler(e->type() == QEvent::Show);
-            return false;
-        }
-        F handler;
-    };
-    panel->installEventFilter(new Filter(panel, std::move(handler)));
-}
-
 }  // namespace
 
 void TFormFormulas::buildSearchAndTablePanels() {
@@ -65,14 +52,17 @@ void TFormFormulas::buildSearchAndTablePanels() {
         EditFormula->setFocus(Qt::OtherFocusReason);
     };
     for (QWidget* panel : {static_cast<QWidget*>(PainelPesquisa), static_cast<QWidget*>(PainelGrade)}) {
-        // Only the panel's own showing and hiding count, not the window's.
-        onShowOrHide(panel, [this, panel](bool shown) {
-            if (panel->isHidden() == shown) return;
+        auto shownOrHidden = [this, panel](bool shown) {
+            // Only the panel's own showing and hiding count, not the window's.
+            if (panel->isHidden() == shown) return false;
             updateCoveredControls();
             // "Voltar" over the search: the search goes on where it was.
             if (!shown && panel == PainelGrade && !PainelPesquisa->isHidden())
                 PainelPesquisa->Edit1->setFocus(Qt::OtherFocusReason);
-        });
+            return false;
+        };
+        onEvent(panel, QEvent::Show, [shownOrHidden](QEvent*) { return shownOrHidden(true); });
+        onEvent(panel, QEvent::Hide, [shownOrHidden](QEvent*) { return shownOrHidden(false); });
     }
     connect(BotPesquisa, &QPushButton::clicked, this, [this] { BotPesquisaClick(); });
     connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
