@@ -67,7 +67,8 @@ QPushButton* button(QWidget* parent, const char* name, const char* caption, QRec
     b->setGeometry(geometry);
     b->setFont(widgets::vclFont("MS Sans Serif", 13, bold));
     QPalette p = b->palette();
-    p.setColor(QPalette::ButtonText, color);
+    // Disabled, the caption is the style's grey: a coloured one would look enabled.
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) p.setColor(group, QPalette::ButtonText, color);
     b->setPalette(p);
     if (glyph != QStyle::SP_CustomBase) b->setIcon(b->style()->standardIcon(glyph));
     // Buttons without a tab stop still take the focus when clicked, as on the suite's other windows.

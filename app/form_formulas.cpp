@@ -1,6 +1,7 @@
 #include "app/form_formulas.h"
 
 #include "app/editing_panel.h"
+#include "app/event_hook.h"
 #include "config/suite_config_file.h"
 #include "data/udm.h"
 #include "platform/os/program_paths.h"
@@ -35,18 +36,6 @@ QString qs(const std::string& cp1252) { return text::fromCp1252(cp1252); }
 
 // The window's outer size is 806 x 600; this is the client area inside the usual frame.
 constexpr int kClientWidth = 790, kClientHeight = 562;
-
-// Runs `onEvent` for the events of one type that reach `watched`; true swallows them.
-template <typename F>
-void onEvent(QObject* watched, QEvent::Type type, F onEvent) {
-    struct Filter : QObject {
-        Filter(QObject* parent, QEvent::Type t, F f) : QObject(parent), type(t), handler(std::move(f)) {}
-        bool eventFilter(QObject*, QEvent* e) override { return e->type() == type && handler(e); }
-        QEvent::Type type;
-        F handler;
-    };
-    watched->installEventFilter(new Filter(watched, type, std::move(onEvent)));
-}
 
 bool isEnter(QEvent* e) {
     const int key = static_cast<QKeyEvent*>(e)->key();

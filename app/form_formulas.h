@@ -9,6 +9,7 @@
 #include "signin/sign_in.h"
 #include "window/validation_feedback.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -87,6 +88,9 @@ public:
     void BitBtn3Click();  // "&Tabela"
     void BitBtn2Click();  // "Formatar Nomes"
     void MostraProgresso(std::size_t done, std::size_t total);
+    // A control that a shown panel covers takes neither the focus nor keys: it is disabled while
+    // covered, and the focus, when it was there, moves into the panel. `leaving` counts as hidden.
+    void updateCoveredControls(const QWidget* leaving = nullptr);
 
     // The duplicates panel, made when first opened.
     window::DuplicatesPanel* PainelDuplicados = nullptr;
@@ -154,6 +158,7 @@ private:
     bool activated_ = false;
     bool closed_ = false;
     std::vector<std::unique_ptr<window::MarkedEdit>> marks_;  // EditFormula, DBEdit1, DBEdit12
+    std::vector<QPointer<QWidget>> covered_;                   // disabled by updateCoveredControls
 };
 
 }  // namespace quivanel::app

@@ -1,8 +1,10 @@
 #include "app/form_formulas.h"
 
+#include "app/event_hook.h"
 #include "data/udm.h"
 #include "platform/text/cp1252.h"
 #include "platform/widgets/db_edit.h"
+#include "platform/widgets/db_grid.h"
 #include "platform/widgets/db_navigator.h"
 #include "platform/widgets/fonts.h"
 #include "platform/widgets/message_service.h"
@@ -10,13 +12,15 @@
 #include "window/search_panel.h"
 #include "window/table_panel.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
+#include <utility>
 
 namespace quivanel::app {
 namespace {
@@ -44,8 +48,22 @@ void TFormFormulas::buildSearchAndTablePanels() {
 
     PainelPesquisa->onLeave = [this] {
         HabilitaBotoes();
+        updateCoveredControls(PainelPesquisa);
         EditFormula->setFocus(Qt::OtherFocusReason);
     };
+    for (QWidget* panel : {static_cast<QWidget*>(PainelPesquisa), static_cast<QWidget*>(PainelGrade)}) {
+        auto shownOrHidden = [this, panel](bool shown) {
+            // Only the panel's own showing and hiding count, not the window's.
+            if (panel->isHidden() == shown) return false;
+            updateCoveredControls();
+            // "Voltar" over the search: the search goes on where it was.
+            if (!shown && panel == PainelGrade && !PainelPesquisa->isHidden())
+                PainelPesquisa->Edit1->setFocus(Qt::OtherFocusReason);
+            return false;
+        };
+        onEvent(panel, QEvent::Show, [shownOrHidden](QEvent*) { return shownOrHidden(true); });
+        onEvent(panel, QEvent::Hide, [shownOrHidden](QEvent*) { return shownOrHidden(false); });
+    }
     connect(BotPesquisa, &QPushButton::clicked, this, [this] { BotPesquisaClick(); });
     connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
@@ -68,6 +86,42 @@ void TFormFormulas::HabilitaBotoes() {
         w->setEnabled(true);
 }
 
+void TFormFormulas::updateCoveredControls(const QWidget* leaving) {
+    // Siblings lower in the stack than a shown panel, where the panel lies over them, with the
+    // control of that panel that takes the focus from them.
+    struct Cover { QWidget* widget; QWidget* focusTarget; };
+    std::vector<Cover> covers;
+    const QObjectList& stack = PainelDeFormulas->children();  // the lowest first
+    const std::pair<QWidget*, QWidget*> panels[] = {{PainelPesquisa, PainelPesquisa->Edit1},
+                                                    {PainelGrade, PainelGrade->DBGrid2}};
+    for (const auto& [panel, focusTarget] : panels) {
+        if (panel == leaving || panel->isHidden()) continue;
+        for (qsizetype i = 0, top = stack.indexOf(panel); i < top; ++i) {
+            auto* w = qobject_cast<QWidget*>(stack[i]);
+            if (w && !w->isHidden() && w->geometry().intersects(panel->geometry())) covers.push_back({w, focusTarget});
+        }
+    }
+    auto isCovered = [&covers](const QWidget* w) {
+        return std::any_of(covers.begin(), covers.end(), [w](const Cover& c) { return c.widget == w; });
+    };
+    std::vector<QPointer<QWidget>> stillCovered;
+    for (const QPointer<QWidget>& w : covered_) {
+        if (!w) continue;
+        if (isCovered(w)) stillCovered.push_back(w);
+        else w->setEnabled(true);
+    }
+    for (const Cover& c : covers) {
+        const bool known = std::find(stillCovered.begin(), stillCovered.end(), c.widget) != stillCovered.end();
+        // Disabled by someone else: theirs to enable again.
+        if (known || c.widget->testAttribute(Qt::WA_ForceDisabled)) continue;
+        const QWidget* focus = QApplication::focusWidget();
+        if (focus && (focus == c.widget || c.widget->isAncestorOf(focus))) c.focusTarget->setFocus(Qt::OtherFocusReason);
+        c.widget->setEnabled(false);
+        stillCovered.emplace_back(c.widget);
+    }
+    covered_ = std::move(stillCovered);
+}
+
 void TFormFormulas::BotPesquisaClick() {
     PainelPesquisa->setGeometry(kSearchPanelGeometry);
     PainelPesquisa->show();
@@ -84,8 +138,9 @@ void TFormFormulas::MostraProgresso(std::size_t done, std::size_t total) {
     PainelProgresso->setText(
         text::fromCp1252("Formatando nomes: " + std::to_string(done) + " de " + std::to_string(total)));
     if (PainelProgresso->isVisible()) return;
-    const int width = 385, height = 32;
-    PainelProgresso->setGeometry((PainelDeFormulas->width() - width) / 2, 14, width, height);
+    // Beside the trade name, over the empty right of the editing panel: the buttons, the
+    // edits and the navigator stay in sight.
+    PainelProgresso->setGeometry(404, 155, 350, 32);
     PainelProgresso->show();
     PainelProgresso->raise();
 }
@@ -99,7 +154,7 @@ void TFormFormulas::BitBtn2Click() {
         if (done != 0 && now - lastPaint < kProgressPaintInterval) return;
         lastPaint = now;
         // The edits following the current record are painted too; the user's input waits.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
     try {
         window::formataNomesDosFornecedores(*dm_, progress);

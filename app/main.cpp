@@ -1,8 +1,10 @@
 // The supplier register of the QUIVANEL suite: the window first (it loads the suite
 // configuration), then the data module (it prepares the connection), then the event loop.
 #include "app/form_formulas.h"
+#include "data/connection_account.h"
 #include "data/udm.h"
 #include "platform/os/program_paths.h"
+#include "platform/widgets/qt_translations.h"
 #include "platform/widgets/reporting_application.h"
 #include "platform/widgets/waiting_call_gate.h"
 
@@ -11,6 +13,7 @@
 int main(int argc, char** argv) {
     using namespace quivanel;
     widgets::ReportingApplication application(argc, argv);
+    widgets::installQtTranslations(application);
     widgets::WaitingCallGate gate;  // outlives the connection, whose calls pass it
     std::optional<data::TDM> dm;  // outlives the window, whose controls are bound to it
     app::TFormFormulas form(application.messageService());
@@ -19,6 +22,9 @@ int main(int argc, char** argv) {
     dm->SQLConnection1.setGate(&gate);
     try {
         dm->DataModuleCreate(os::suiteFolder());
+    } catch (const data::AccountFileError& error) {
+        application.messageService().plain(error.what());
+        return 0;
     } catch (const std::exception& error) {
         application.messageService().errorReport(error);
     }

@@ -26,6 +26,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 # the Firebird client is loaded at run time, so it is named here, and the embedded engine (a
 # database on this machine) is only recommended.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libfbclient2")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libfbclient2, qt6-translations-l10n")  # Qt's own dialogs in Portuguese
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "firebird3.0-server-core")
 include(CPack)

@@ -1,5 +1,6 @@
 #include "data/connection_account.h"
 
+#include "data/location_rules.h"
 #include "platform/os/file_privacy.h"
 
 #include <fstream>
@@ -14,8 +15,13 @@ std::optional<ConnectionAccount> readConnectionAccount(const std::filesystem::pa
                                " guarda a senha do banco de dados e pode ser lido por outros usu\xE1rios. "
                                "Deixe-o leg\xEDvel s\xF3 pelo dono (por exemplo: chmod 600 " + file.string() +
                                ") e abra o programa de novo.");
+    const auto unreadable = [&file] {
+        return AccountFileError("N\xE3o foi poss\xEDvel ler o arquivo " + file.string() +
+                                ". Deixe-o leg\xEDvel pelo usu\xE1rio que abre o programa (por exemplo: chmod 600 " +
+                                file.string() + ") e abra o programa de novo.");
+    };
     std::ifstream in(file, std::ios::binary);
-    if (!in) throw AccountFileError("N\xE3o foi poss\xEDvel ler o arquivo " + file.string() + ".");
+    if (!in) throw unreadable();
     ConnectionAccount account;
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -26,7 +32,15 @@ std::optional<ConnectionAccount> readConnectionAccount(const std::filesystem::pa
         else if (key == "SENHA") account.password = value;
         else if (key == "BANCO") account.databasePath = value;
     }
+    if (in.bad()) throw unreadable();  // half an account is no account
     return account;
+}
+
+std::string missingAccountFileMessage(const std::filesystem::path& file) {
+    return "Arquivo " + file.string() +
+           " n\xE3o encontrado. Ele guarda a conta do banco de dados: crie-o com as linhas USUARIO=<usu\xE1rio>, "
+           "SENHA=<senha> e, se o banco n\xE3o estiver em " + kDefaultDatabasePath +
+           ", BANCO=<caminho do banco no servidor>; deixe-o leg\xEDvel s\xF3 pelo dono (chmod 600) e abra o programa de novo.";
 }
 
 }  // namespace quivanel::data

@@ -29,4 +29,7 @@ inline constexpr const char* kAccountFileName = "CONEXAO.INI";
 // by others.
 std::optional<ConnectionAccount> readConnectionAccount(const std::filesystem::path& file);
 
+// What the user is told when the file does not exist: where it goes and how to write it.
+std::string missingAccountFileMessage(const std::filesystem::path& file);
+
 }  // namespace quivanel::data

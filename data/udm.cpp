@@ -9,6 +9,7 @@
 #include "platform/text/casing.h"
 #include "platform/text/integer_text.h"
 
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -63,21 +64,32 @@ TDM::TDM(const config::SuiteConfig& config, SupplierWindowLink& window)
 
 void TDM::DataModuleCreate(const std::string& suiteFolder) {
     fb::ConnectionSettings& settings = SQLConnection1.settings();
-    // An unreadable location file goes to the error report and leaves the designed settings.
-    if (auto firstLine = readFirstLine(suiteFolder + kLocationFileName); firstLine && !firstLine->empty())
-        settings.vendorLib = vendorLibFromFirstLine(*firstLine);
-    SQLConnection1.close();
+    // Without its account the program cannot reach the database: a missing, unreadable or
+    // refused file ends the start-up before anything else is set.
+    const std::string accountFile = suiteFolder + kAccountFileName;
+    const auto account = readConnectionAccount(accountFile);
+    if (!account) throw AccountFileError(missingAccountFileMessage(accountFile));
+    // The designed settings, which an unreadable location file leaves as they are: the system's
+    // client library and the database file on this machine.
     settings.roleName = "RoleName";
     settings.charset = "WIN1252";
     settings.dialect = 3;
     settings.waitOnLocks = true;
-    const auto account = readConnectionAccount(suiteFolder + kAccountFileName);
-    std::string path = kDefaultDatabasePath;
-    if (account) {
-        settings.userName = account->userName;
-        settings.password = account->password;
-        if (account->databasePath && !account->databasePath->empty()) path = *account->databasePath;
+    settings.userName = account->userName;
+    settings.password = account->password;
+    const std::string path =
+        account->databasePath && !account->databasePath->empty() ? *account->databasePath : kDefaultDatabasePath;
+    settings.database = path;
+    std::optional<std::string> firstLine;
+    try {
+        firstLine = readFirstLine(suiteFolder + kLocationFileName);
+    } catch (const std::runtime_error& error) {
+        throw std::runtime_error(std::string(error.what()) +
+                                 ". O programa segue com a biblioteca cliente do sistema e o banco de dados deste "
+                                 "computador; deixe o arquivo leg\xEDvel, ou apague-o, e abra o programa de novo.");
     }
+    if (firstLine && !firstLine->empty()) settings.vendorLib = vendorLibFromFirstLine(*firstLine);
+    SQLConnection1.close();
     settings.database = databaseLocation(config_.ipDoServidorCentral, path);
 }
 

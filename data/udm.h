@@ -41,7 +41,9 @@ public:
 
     // Chooses the client library from the location file of the suite's folder and builds the
     // database location from the configured server; connects nothing. The account comes from
-    // CONEXAO.INI in the same folder.
+    // CONEXAO.INI in the same folder: AccountFileError, with the user's message, when it is
+    // missing, unreadable or refused (the program then ends). An unreadable location file throws
+    // after the designed settings are in place, and the start-up goes on with them.
     void DataModuleCreate(const std::string& suiteFolder);
 
     fb::Connection SQLConnection1;

@@ -1,6 +1,7 @@
 #include "signin/sign_in_panel.h"
 
 #include "platform/text/cp1252.h"
+#include "platform/widgets/colors.h"
 #include "platform/widgets/entry_validator.h"
 #include "platform/widgets/fonts.h"
 
@@ -50,6 +51,10 @@ SignInPanel buildSignInPanel(QWidget* window) {
     s.PainelLogin->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     s.PainelLogin->setAutoFillBackground(true);
     s.PainelLogin->resize(332, 128);
+    // Its own face colour: the window's configured colour would turn it black behind black labels.
+    QPalette face = s.PainelLogin->palette();
+    face.setColor(QPalette::Window, widgets::colorFromTColor(widgets::kButtonFace));
+    s.PainelLogin->setPalette(face);
     s.PainelLogin->hide();
 
     auto* header = new QLabel(text::fromCp1252("Identifica\xE7\xE3o do Usu\xE1rio"), s.PainelLogin);

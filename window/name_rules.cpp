@@ -91,7 +91,10 @@ bool endsWithAny(std::string_view upperName, std::initializer_list<std::string_v
 
 // The three rules run one after the other, each on the result of the one before.
 void writeCompanyForm(std::string& name) {
-    if (endsWithAny(text::upperAscii(name), {"S.A", "S/A", "S A"})) name.replace(name.size() - 3, 3, "S/A");
+    // "S A" is the company form only as words of their own; in "LOJAS A" the S ends a word.
+    const std::string upper = text::upperAscii(name);
+    const bool ownWords = endsWithAny(upper, {"S A"}) && (upper.size() == 3 || upper[upper.size() - 4] == ' ');
+    if (endsWithAny(upper, {"S.A", "S/A"}) || ownWords) name.replace(name.size() - 3, 3, "S/A");
     if (endsWithAny(text::upperAscii(name), {"S.A.", "S /A", "S/ A"})) name.replace(name.size() - 4, 4, "S/A");
     // Only the two letters are replaced, so the blank before them stays.
     if (endsWithAny(text::upperAscii(name), {" SA"})) name.replace(name.size() - 2, 2, "S/A");

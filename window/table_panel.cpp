@@ -7,15 +7,19 @@
 #include "platform/widgets/message_service.h"
 #include "platform/widgets/reporting_application.h"
 #include "window/csv_export.h"
+#include "window/whole_file.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QProgressDialog>
 #include <QPushButton>
 
-#include <fstream>
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace quivanel::window {
 
@@ -35,6 +39,16 @@ namespace {
 
 constexpr int kTitleTop = 41, kTitleHeight = 19;
 
+// Wide enough for a punctuated CNPJ of letters and digits ("12.ABC.345/01DE-35") in the widest
+// of them, never narrower than designed.
+constexpr int kDesignedCnpjWidth = 130;
+int cnpjColumnWidth(const QFontMetrics& metrics) {
+    int widest = 0;
+    for (char c : std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"))
+        widest = std::max(widest, metrics.horizontalAdvance(QChar(c)));
+    return std::max(kDesignedCnpjWidth, 14 * widest + metrics.horizontalAdvance(QStringLiteral("../-")) + 10);
+}
+
 QPushButton* button(QWidget* parent, const char* name, const char* caption, QRect geometry) {
     auto* b = new QPushButton(text::fromCp1252(caption), parent);
     b->setObjectName(name);
@@ -42,6 +56,15 @@ QPushButton* button(QWidget* parent, const char* name, const char* caption, QRec
     b->setFont(widgets::vclFont("MS Sans Serif", 11, true));
     b->setFocusPolicy(Qt::ClickFocus);
     return b;
+}
+
+// The path as the user chose it, in the messages' Windows-1252; a character they cannot hold
+// shows as "?".
+std::string shownPath(const QString& file) {
+    QString shown;
+    for (char32_t c : QDir::toNativeSeparators(file).toUcs4())
+        shown += text::isCp1252(c) ? QString::fromUcs4(&c, 1) : QStringLiteral("?");
+    return text::toCp1252(shown).value_or(std::string());
 }
 
 }  // namespace
@@ -58,16 +81,21 @@ TablePanel::TablePanel(QWidget* parent) : QFrame(parent) {
     DBGrid2->setGeometry(kSupplierOrders[0].left - 1, kTitleTop - 1, 764 - 2 * kSupplierOrders[0].left + 2, 438);
     DBGrid2->verticalHeader()->hide();
     DBGrid2->horizontalHeader()->setFixedHeight(kTitleHeight);
+    const int cnpjWidth = cnpjColumnWidth(DBGrid2->fontMetrics());
     DBGrid2->setColumns({{"NOMEFANTASIA", "", 180},
                          {"NOME", "RAZ\xC3O SOCIAL", 220},
-                         {"CNPJ", "", 130},
+                         {"CNPJ", "", cnpjWidth},
                          {"CIDADE", "Cidade", -1, Qt::AlignCenter}});
+    // The city takes what the wider CNPJ leaves, so that the four columns still fit the grid.
+    DBGrid2->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
 
     QPushButton** buttons[3] = {&BitBtn4, &BitBtn5, &BitBtn6};
     const char* names[3] = {"BitBtn4", "BitBtn5", "BitBtn6"};
     for (int i = 0; i < 3; ++i) {
         const SupplierOrder& order = kSupplierOrders[i];
-        *buttons[i] = button(this, names[i], order.caption, {order.left, kTitleTop, order.width, kTitleHeight});
+        // The CNPJ button covers its title as the column is wide.
+        const int width = i == 2 ? order.width + cnpjWidth - kDesignedCnpjWidth : order.width;
+        *buttons[i] = button(this, names[i], order.caption, {order.left, kTitleTop, width, kTitleHeight});
         connect(*buttons[i], &QPushButton::clicked, this, [this, &order] { reorder(order); });
     }
 
@@ -82,37 +110,36 @@ TablePanel::TablePanel(QWidget* parent) : QFrame(parent) {
     BotExportar = button(this, "BotExportar", "Exportar", {568, 8, 90, 26});
     BotExportar->setToolTip(text::fromCp1252("Grava a lista de fornecedores, na ordem mostrada, num arquivo para planilhas (CSV)"));
     connect(BotExportar, &QPushButton::clicked, this, [this] { exportList(); });
-    chooseExportFile = [this]() -> std::string {
-        const QString file = QFileDialog::getSaveFileName(this, text::fromCp1252("Exportar fornecedores"),
-                                                          "fornecedores.csv", "Planilha CSV (*.csv)");
-        return file.toStdString();
+    chooseExportFile = [this] {
+        return QFileDialog::getSaveFileName(this, text::fromCp1252("Exportar fornecedores"), "fornecedores.csv",
+                                            "Planilha CSV (*.csv)");
     };
     hide();
 }
 
 void TablePanel::exportList() {
     if (!source_ || !source_->dataSet().active()) return;
-    const std::string file = chooseExportFile();
-    if (file.empty()) return;
+    const QString file = chooseExportFile();
+    if (file.isEmpty()) return;
     const ds::ClientDataSet& set = source_->dataSet();
     QProgressDialog progress(text::fromCp1252("Exportando fornecedores..."), QString(), 0,
                              static_cast<int>(set.recordCount()), this);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (out) {
+    const bool written = writeWholeFile(std::filesystem::path(file.toStdU16String()), [&](std::ostream& out) {
         writeCsv(set, out, [&progress](std::size_t done, std::size_t) {
             progress.setValue(static_cast<int>(done));
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
-        out.close();
-    }
-    if (!out) {
-        widgets::reportError(std::runtime_error("N\xE3o foi poss\xEDvel gravar o arquivo " + file +
-                                                ". Verifique se a pasta existe e se h\xE1 permiss\xE3o para gravar nela."));
+    });
+    const std::string shown = shownPath(file);
+    if (!written) {
+        widgets::reportError(std::runtime_error("N\xE3o foi poss\xEDvel gravar o arquivo " + shown +
+                                                ". Verifique se a pasta existe e se h\xE1 permiss\xE3o para gravar "
+                                                "nela; um arquivo que j\xE1 existia ficou como estava."));
         return;
     }
-    widgets::messages().plain(std::to_string(set.recordCount()) + " fornecedores exportados para " + file + ".");
+    widgets::messages().plain(std::to_string(set.recordCount()) + " fornecedores exportados para " + shown + ".");
 }
 
 void TablePanel::bind(ds::DataSource* source) {

@@ -8,6 +8,9 @@
 
 namespace quivanel::widgets {
 
+// clBtnFace, the colour of a form's panels unless they are given another.
+inline constexpr std::int32_t kButtonFace = static_cast<std::int32_t>(0xFF00000F);
+
 QColor colorFromTColor(std::int32_t color);
 
 }  // namespace quivanel::widgets

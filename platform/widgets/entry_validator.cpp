@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QScopedValueRollback>
 
+#include <algorithm>
+
 namespace quivanel::widgets {
 
 EntryValidator::EntryValidator(QLineEdit* edit) : QValidator(edit), edit_(edit), accepted_(edit->displayText()) {
@@ -33,13 +35,21 @@ bool EntryValidator::acceptsCharacters(const QString& input) const {
     return true;
 }
 
-QValidator::State EntryValidator::validate(QString& input, int&) const {
+QValidator::State EntryValidator::validate(QString& input, int& pos) const {
     if (!checking_) return Acceptable;
     if (!acceptsCharacters(input)) {
         beep();
         return Invalid;
     }
-    if (maxChars_ > 0 && input.size() > maxChars_ && input.size() > accepted_.size()) return Invalid;
+    // A text shown longer than the maximum may stay so, but never grow.
+    const qsizetype limit = std::max<qsizetype>(maxChars_, accepted_.size());
+    if (maxChars_ > 0 && input.size() > limit) {
+        // What was put in ends at the cursor: keep as much of it as typing would have taken.
+        const qsizetype excess = std::min<qsizetype>(input.size() - limit, pos);
+        input.remove(pos - excess, excess);
+        pos -= static_cast<int>(excess);
+        if (input.size() > limit) return Invalid;
+    }
     return Acceptable;
 }
 

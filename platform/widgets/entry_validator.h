@@ -2,7 +2,8 @@
 // What an edit bound to a field accepts while the user types, pastes or drops text: characters
 // Windows-1252 can hold; for an integer field only digits, "+" and "-"; for the CNPJ mask its
 // position rules; and no growth past the maximum length. A refused character gives a beep and
-// the change is dropped whole; the maximum length refuses silently, as the system's edits do.
+// the change is dropped whole; past the maximum length a paste or drop is cut and a typed
+// character refused, silently, as the system's edits do.
 // Texts the program shows are put in unchecked: a stored value longer than the maximum or
 // outside the rules is shown as it is.
 #include <QValidator>

@@ -37,6 +37,9 @@ ErrorDialog::ErrorDialog(const ErrorDescription& description, const std::filesys
     const int size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, this).pixmap(size, size));
     icon->setAlignment(Qt::AlignTop);
+    // The sentence may quote what the user typed or a server's text: never markup.
+    sentence_->setTextFormat(Qt::PlainText);
+    logNotice_->setTextFormat(Qt::PlainText);
     sentence_->setWordWrap(true);
     sentence_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     sentence_->setMinimumWidth(360);

@@ -1,15 +1,10 @@
 #include "platform/widgets/message_service.h"
 
 #include "platform/text/casing.h"
-#include "platform/text/cp1252.h"
-
-#include <QGuiApplication>
 
 namespace quivanel::widgets {
 
-std::string applicationTitle() {
-    return text::toCp1252(QGuiApplication::applicationDisplayName()).value_or(std::string());
-}
+std::string applicationTitle() { return "Cadastro de Fornecedores"; }
 
 std::string warningCaption(const std::string& title) { return text::upperAscii(title); }
 

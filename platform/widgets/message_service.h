@@ -20,7 +20,8 @@ public:
     virtual void errorReport(const std::exception& error) = 0;
 };
 
-// The application's title, the caption of every box but the warning box.
+// The application's title, the caption of every box but the warning box. Not Qt's display name,
+// which the window system would add to every window's caption.
 std::string applicationTitle();
 // The warning box's caption: the title with a-z upper-cased, accented letters as they are.
 std::string warningCaption(const std::string& title);

@@ -12,20 +12,30 @@ namespace quivanel::widgets {
 
 using text::fromCp1252;
 
+namespace {
+
+// Texts carry names the user typed and paths: shown as they are, never read as markup.
+void showAsTyped(QMessageBox& box) { box.setTextFormat(Qt::PlainText); }
+
+}  // namespace
+
 void QtMessageService::plain(const std::string& text) {
     QMessageBox box(QMessageBox::NoIcon, fromCp1252(applicationTitle()), fromCp1252(text), QMessageBox::Ok,
                     QApplication::activeWindow());
+    showAsTyped(box);
     box.exec();
 }
 
 void QtMessageService::warning(const std::string& title, const std::string& text) {
     QMessageBox box(QMessageBox::Warning, fromCp1252(warningCaption(title)), fromCp1252(text), QMessageBox::Ok);
+    showAsTyped(box);
     box.exec();
 }
 
 bool QtMessageService::confirm(const std::string& text) {
     QMessageBox box(QMessageBox::Question, fromCp1252(applicationTitle()), fromCp1252(text),
                     QMessageBox::Ok | QMessageBox::Cancel, QApplication::activeWindow());
+    showAsTyped(box);
     box.setDefaultButton(QMessageBox::Ok);
     return box.exec() == QMessageBox::Ok;
 }

@@ -121,7 +121,6 @@ TEST_F(Accessibility, TheEditingPanelReadsAsItsLabelsAndNamesEveryButton) {
 // The real boxes: caption as name, text as value, read while the box is up.
 TEST(BoxAccessibility, MessageBoxesReadAsTheirCaptionAndText) {
     fixtures::application();
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Fornecedores"));
     widgets::QtMessageService boxes;
     struct Case {
         std::function<void()> show;
@@ -130,8 +129,8 @@ TEST(BoxAccessibility, MessageBoxesReadAsTheirCaptionAndText) {
     const Case cases[] = {
         {[&] { boxes.warning("validando dados", "1 - Raz\xE3o Social em branco\r\n"); }, "VALIDANDO DADOS",
          qs("1 - Raz\xE3o Social em branco\r\n")},
-        {[&] { boxes.plain("Pronto"); }, "Fornecedores", "Pronto"},
-        {[&] { boxes.confirm("Delete record?"); }, "Fornecedores", "Delete record?"},
+        {[&] { boxes.plain("Pronto"); }, "Cadastro de Fornecedores", "Pronto"},
+        {[&] { boxes.confirm("Delete record?"); }, "Cadastro de Fornecedores", "Delete record?"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());

@@ -6,6 +6,7 @@
 #include "platform/widgets/db_navigator.h"
 #include "tests/app/form_fixture.h"
 
+#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -66,6 +67,11 @@ TEST_F(FormatarNomes, EverySupplierOfAReorderingTableIsFormattedOnce) {
     EXPECT_EQ(cachedOrder(), (std::vector<std::string>{"0002", "0004", "0003", "0001", "0005"})) << "re-read at the end";
     EXPECT_EQ(form->PainelProgresso->text(), QStringLiteral("Formatando nomes: 5 de 5"));
     EXPECT_FALSE(form->PainelProgresso->isVisible());
+    // Where it was shown it hid none of the editing panel's buttons, edits or captions.
+    for (QWidget* w : form->PainelDeFormulas->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (w->isHidden() || w->metaObject() == &QFrame::staticMetaObject) continue;  // the panels' frame
+        EXPECT_FALSE(w->geometry().intersects(form->PainelProgresso->geometry())) << w->objectName().toStdString();
+    }
 
     // A store after the batch re-reads again.
     form->DBEdit1->setFocus();

@@ -8,12 +8,15 @@
 #include "window/table_panel.h"
 
 #include <QApplication>
+#include <QImage>
 
-#include <fstream>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+
+#include <filesystem>
+#include <fstream>
 
 using namespace quivanel;
 using fixtures::pressKey;
@@ -82,6 +85,33 @@ TEST_F(SearchAndTable, TypingFindsTheNearestTradeNameAndAfterRazaoSocialTheCorpo
     retype("Fa");
     EXPECT_EQ(currentCode(), "0005");
     EXPECT_TRUE(take().empty());
+}
+
+// Disabled while the search is shown, the coloured captions turn grey: none of their colour is
+// left in the picture of the button.
+TEST_F(SearchAndTable, DisabledButtonsLookDisabled) {
+    auto captionPixels = [](QPushButton* b) {
+        const QImage image = b->grab().toImage();
+        const QColor caption = b->palette().color(QPalette::Active, QPalette::ButtonText);
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) count += image.pixelColor(x, y) == caption;
+        return count;
+    };
+    const QList<QPushButton*> buttons{form->BotPesquisa, form->BitBtn2, form->BotSairFormulas};
+    for (QPushButton* b : buttons) EXPECT_GT(captionPixels(b), 0) << b->objectName().toStdString();
+    openSearch();
+    for (QPushButton* b : buttons) EXPECT_EQ(captionPixels(b), 0) << b->objectName().toStdString();
+}
+
+// The CNPJ column holds a punctuated CNPJ of letters and digits, and its sort button covers it.
+TEST_F(SearchAndTable, TheCnpjColumnHoldsAPunctuatedAlphanumericCnpj) {
+    widgets::DBGrid* grid = table().DBGrid2;
+    for (const char* cnpj : {"12.ABC.345/01DE-35", "WW.WWW.WWW/WWWW-00", "MM.MMM.MMM/MMMM-00"})
+        EXPECT_GE(grid->columnWidth(2), grid->fontMetrics().horizontalAdvance(cnpj) + 8) << cnpj;
+    const int columnRight = grid->x() + grid->frameWidth() + grid->columnViewportPosition(2) + grid->columnWidth(2);
+    EXPECT_GE(table().BitBtn6->geometry().right() + 1, columnRight);
+    EXPECT_EQ(table().BitBtn6->x(), 419);
 }
 
 TEST_F(SearchAndTable, EnterNormalisesTheTextSearchesAgainAndGoesToTheGrid) {
@@ -203,6 +233,40 @@ TEST_F(SearchAndTable, TableCoversTheSearchAndEscWithTheTableAloneIsSair) {
     EXPECT_FALSE(form->isVisible());
 }
 
+// The edits lie under both panels: none of them may take the focus or a key while covered, or
+// typing would overwrite a supplier the user cannot see.
+TEST_F(SearchAndTable, CoveredControlsTakeNoFocusAndVoltarGoesBackToTheSearch) {
+    openSearch();
+    typeText(search().Edit1, "Bo");
+    QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
+    for (QWidget* under : {static_cast<QWidget*>(form->EditFormula), static_cast<QWidget*>(form->DBEdit15),
+                           static_cast<QWidget*>(search().Edit1)}) {
+        under->setFocus();
+        EXPECT_NE(focused(), under) << under->objectName().toStdString();
+    }
+    QTest::mouseClick(table().BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(focused(), search().Edit1);
+    form->EditFormula->setFocus();
+    EXPECT_EQ(focused(), search().Edit1) << "the edit is still under the search panel";
+    typeText(focused(), "t");
+    EXPECT_EQ(search().Edit1->text(), QStringLiteral("Bot"));
+    EXPECT_EQ(currentCode(), "0004");
+    pressKey(focused(), Qt::Key_Escape);
+    EXPECT_FALSE(search().isVisible());
+    EXPECT_EQ(focused(), form->EditFormula);
+    EXPECT_EQ(stored("0004", "NOME"), "Zulu Comercio Ltda");
+
+    // The table alone: a move in its grid leaves the focus there, not in the edit underneath.
+    QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
+    table().DBGrid2->setFocus();
+    pressKey(table().DBGrid2, Qt::Key_Down);
+    EXPECT_EQ(focused(), table().DBGrid2);
+    QTest::mouseClick(table().BitBtn1, Qt::LeftButton);
+    form->EditFormula->setFocus();
+    EXPECT_EQ(focused(), form->EditFormula) << "uncovered, the edit takes the focus again";
+    EXPECT_TRUE(take().empty());
+}
+
 }  // namespace
 
 TEST_F(SearchAndTable, ExportWritesTheListInThePanelsOrder) {
@@ -211,7 +275,7 @@ TEST_F(SearchAndTable, ExportWritesTheListInThePanelsOrder) {
     QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
     QTest::mouseClick(table().BitBtn5, Qt::LeftButton);  // corporate-name order
     const std::string file = db.folder().string() + "/fornecedores.csv";
-    table().chooseExportFile = [&] { return file; };
+    table().chooseExportFile = [&] { return QString::fromStdString(file); };
     QTest::mouseClick(table().BotExportar, Qt::LeftButton);
 
     std::ifstream in(file, std::ios::binary);
@@ -228,4 +292,24 @@ TEST_F(SearchAndTable, ExportWritesTheListInThePanelsOrder) {
     const auto shown = take();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, "5 fornecedores exportados para " + file + ".");
+}
+
+TEST_F(SearchAndTable, ExportNamesTheFileAsTheUserChoseIt) {
+    const QString folder = QString::fromStdString(db.folder().string()) + QString::fromUtf8("/exportação");
+    std::filesystem::create_directory(std::filesystem::path(folder.toStdU16String()));
+    QTest::mouseClick(form->BitBtn3, Qt::LeftButton);
+    table().chooseExportFile = [&] { return folder + "/lista.csv"; };
+    QTest::mouseClick(table().BotExportar, Qt::LeftButton);
+    const std::string shownFolder = db.folder().string() + "/exporta\xE7\xE3o";
+    auto shown = take();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "5 fornecedores exportados para " + shownFolder + "/lista.csv.");
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path((folder + "/lista.csv").toStdU16String())));
+
+    table().chooseExportFile = [&] { return folder + "/falta/lista.csv"; };
+    QTest::mouseClick(table().BotExportar, Qt::LeftButton);
+    shown = take();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].kind, widgets::MessageKind::ErrorReport);
+    EXPECT_NE(shown[0].text.find(shownFolder + "/falta/lista.csv."), std::string::npos) << shown[0].text;
 }

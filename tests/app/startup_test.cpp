@@ -6,6 +6,8 @@
 #include "platform/widgets/navigator_glyphs.h"
 #include "tests/app/form_fixture.h"
 
+#include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -48,6 +50,17 @@ TEST_F(Startup, ActivationPutsTheSignInPanelInFront) {
     EXPECT_EQ(form->Remembered.nomeFantasiaAnterior, "Alfa");
     EXPECT_EQ(form->windowTitle(), QStringLiteral(" QUIVANEL  -  Cadastro de Fornecedor"));
     EXPECT_TRUE(take().empty());
+}
+
+// Colour 0 (black, also an absent or invalid setting) paints the window; the sign-in panel keeps
+// its own face colour, so its black captions stay readable.
+TEST_F(Startup, TheSignInPanelKeepsItsColourWhateverTheWindowsColour) {
+    iniLines = {fixtures::iniLine("COR DE FUNDO DAS TELAS", "0")};
+    ASSERT_TRUE(start());
+    EXPECT_EQ(form->palette().color(QPalette::Window), QColor(Qt::black));
+    EXPECT_EQ(form->PainelLogin->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
+    const QImage panel = form->PainelLogin->grab().toImage();
+    EXPECT_EQ(panel.pixelColor(panel.width() - 6, panel.height() - 4), QApplication::palette().color(QPalette::Button));
 }
 
 TEST_F(Startup, EmptySupplierTableStillStarts) {

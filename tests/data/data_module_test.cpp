@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 
 using namespace quivanel;
 
@@ -15,6 +17,12 @@ namespace {
 struct DataModule : ::testing::Test, quivanel::fixtures::DataModuleFixture {
     std::string code() { return dm.Fornecedor.fieldByName("CODIGO").asString(); }
 };
+
+void writeAccount(const std::string& folder, const std::string& lines) {
+    std::ofstream(folder + "CONEXAO.INI") << lines;
+    std::filesystem::permissions(folder + "CONEXAO.INI",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
 
 }  // namespace
 
@@ -102,22 +110,82 @@ TEST_F(DataModule, CancelGivesTheColoursBack) {
 TEST_F(DataModule, CreationBuildsLocationAndAccountWithoutConnecting) {
     const std::string folder = db.folder().string() + "/";
     config.ipDoServidorCentral = "servidor";
+    writeAccount(folder, "USUARIO=SYSDBA\nSENHA=segredo\n");
     dm.DataModuleCreate(folder);
     EXPECT_EQ(dm.SQLConnection1.settings().database, "servidor:C:\\quivanel\\dados\\quivanel.bd");
     EXPECT_EQ(dm.SQLConnection1.settings().vendorLib, "libfbclient.so.2");
     EXPECT_FALSE(dm.SQLConnection1.connected());
 
     std::ofstream(folder + "CaminhoGDS.txt") << "/opt/fb/lib\r\nsegunda linha\r\n";
-    {
-        std::ofstream account(folder + "CONEXAO.INI");
-        account << "USUARIO=SYSDBA\nSENHA=segredo\nBANCO=/dados/quivanel.fdb\n";
-    }
-    std::filesystem::permissions(folder + "CONEXAO.INI", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    writeAccount(folder, "USUARIO=SYSDBA\nSENHA=segredo\nBANCO=/dados/quivanel.fdb\n");
     dm.DataModuleCreate(folder);
     EXPECT_EQ(dm.SQLConnection1.settings().vendorLib, "/opt/fb/lib/libfbclient.so.2");
     EXPECT_EQ(dm.SQLConnection1.settings().database, "servidor:/dados/quivanel.fdb");
     EXPECT_EQ(dm.SQLConnection1.settings().userName, "SYSDBA");
     EXPECT_EQ(dm.SQLConnection1.settings().password, "segredo");
+}
+
+// The location file present but unreadable: its error is raised with the designed settings in
+// place (the system's client library, the database on this machine) and the account read.
+TEST_F(DataModule, UnreadableLocationFileLeavesTheDesignedSettings) {
+    const std::string folder = db.folder().string() + "/";
+    config.ipDoServidorCentral = "servidor";
+    writeAccount(folder, "USUARIO=SYSDBA\nSENHA=segredo\nBANCO=/dados/quivanel.fdb\n");
+    std::filesystem::create_directory(folder + "CaminhoGDS.txt");  // exists, cannot be read as a file
+    try {
+        dm.DataModuleCreate(folder);
+        ADD_FAILURE() << "the unreadable file went unreported";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("CaminhoGDS.txt"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("O programa segue"), std::string::npos) << e.what();
+    }
+    const fb::ConnectionSettings& s = dm.SQLConnection1.settings();
+    EXPECT_EQ(s.vendorLib, "libfbclient.so.2");
+    EXPECT_EQ(s.database, "/dados/quivanel.fdb");
+    EXPECT_EQ(s.userName, "SYSDBA");
+    EXPECT_EQ(s.password, "segredo");
+    EXPECT_EQ(s.charset, "WIN1252");
+    EXPECT_EQ(s.dialect, 3);
+    EXPECT_TRUE(s.waitOnLocks);
+}
+
+// A missing, unreadable or refused account ends the start-up with one message saying what to do;
+// the connection is left as it was.
+TEST_F(DataModule, AnAccountFileThatCannotBeUsedStopsTheCreation) {
+    const std::string folder = db.folder().string() + "/";
+    struct Case { const char* name; std::function<void()> lay; const char* says; };
+    const Case cases[] = {
+        {"missing", [] {}, "USUARIO="},
+        {"unreadable",  // a folder by that name, private: it opens, but reading it fails
+         [&] {
+             std::filesystem::create_directory(folder + "CONEXAO.INI");
+             std::filesystem::permissions(folder + "CONEXAO.INI", std::filesystem::perms::owner_all);
+         },
+         "N\xE3o foi poss\xEDvel ler"},
+        {"readable by others",
+         [&] {
+             writeAccount(folder, "USUARIO=SYSDBA\nSENHA=segredo\n");
+             std::filesystem::permissions(folder + "CONEXAO.INI", std::filesystem::perms::others_read,
+                                          std::filesystem::perm_options::add);
+         },
+         "chmod 600"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder + "CONEXAO.INI");
+        c.lay();
+        const std::string before = dm.SQLConnection1.settings().database;
+        try {
+            dm.DataModuleCreate(folder);
+            ADD_FAILURE() << "the creation went on";
+        } catch (const data::AccountFileError& e) {
+            const std::string text = e.what();
+            EXPECT_NE(text.find(folder + "CONEXAO.INI"), std::string::npos) << text;
+            EXPECT_NE(text.find(c.says), std::string::npos) << text;
+            EXPECT_NE(text.find("abra o programa de novo"), std::string::npos) << text;
+        }
+        EXPECT_EQ(dm.SQLConnection1.settings().database, before);
+    }
 }
 
 TEST_F(DataModule, AccountFileReadableByOthersIsRefusedWithoutShowingThePassword) {

@@ -3,7 +3,8 @@
 # scratch root and checks it as an installation would meet it: the files in their places and no
 # live configuration among them, the dependencies declared, every library of the installed program
 # found, and the program starting under Xvfb as far as its missing-QUIVANEL.INI message (there is
-# none beside it), answered with Return, after which it ends with exit code 0.
+# none beside it), captioned with the application's title and answered with Return, after which
+# it ends with exit code 0.
 set -euo pipefail
 build=$(realpath "$1")
 scratch=$(mktemp -d)
@@ -29,7 +30,7 @@ deb=${debs[0]}
 # Declared dependencies.
 [ "$(dpkg-deb -f "$deb" Package)" = "$package" ] || fail "package name"
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libqt6widgets6 libfbclient2; do
+for needed in libqt6widgets6 libfbclient2 qt6-translations-l10n; do
   grep -Eq "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 grep -q firebird3.0-server-core <<<"$(dpkg-deb -f "$deb" Recommends)" || fail "firebird3.0-server-core not recommended"
@@ -68,7 +69,7 @@ QT_QPA_PLATFORM=xcb "$1" & program=$!
 window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$program" | head -n 1)
 [ -n "$window" ] || { echo "no window came up" >&2; kill "$program"; exit 101; }
 name=$(xdotool getwindowname "$window")
-[ "$name" = "$(basename "$1")" ] || { echo "unexpected window '$name'" >&2; kill "$program"; exit 102; }
+[ "$name" = "Cadastro de Fornecedores" ] || { echo "unexpected window '$name'" >&2; kill "$program"; exit 102; }
 sleep 0.5
 kill -0 "$program" 2>/dev/null || { echo "the program ended before the answer" >&2; exit 103; }
 xdotool windowfocus --sync "$window" key Return

@@ -2,9 +2,15 @@
 #include "platform/firebird/connection.h"
 #include "tests/support/test_database.h"
 #include "window/csv_export.h"
+#include "window/whole_file.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <sstream>
 
 using namespace quivanel;
@@ -50,4 +56,43 @@ TEST(CsvExport, WritesEveryRowInTheRecordSetsOrderWithAHeader) {
               "0002;'=1+1;\"Alfa \"\"A\"\"\";;\r\n"
               "0001;\"Zeta; Cia\";Zeta;S\xE3o Paulo;30\r\n");
     EXPECT_EQ(told, std::vector<std::size_t>{2});
+}
+
+// The export goes through writeWholeFile: whatever goes wrong while writing, the file that was
+// there stays whole and no temporary file is left beside it.
+TEST(WholeFile, ReplacesTheFileOnlyOnceWrittenWhole) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("quivanel-whole-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const fs::path file = folder / "fornecedores.csv";
+    auto contents = [](const fs::path& f) {
+        std::ifstream in(f, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    struct Case {
+        const char* name;
+        std::function<void(std::ostream&)> write;
+        bool written;
+        const char* left;
+    };
+    const Case cases[] = {
+        {"written", [](std::ostream& out) { out << "novo"; }, true, "novo"},
+        {"failed midway", [](std::ostream& out) { out << "metade"; out.setstate(std::ios::badbit); }, false, "antigo"},
+        {"thrown midway", [](std::ostream& out) { out << "metade"; throw std::runtime_error("parou"); }, false,
+         "antigo"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(file, std::ios::binary) << "antigo";
+        bool written = false;
+        try {
+            written = window::writeWholeFile(file, c.write);
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_EQ(written, c.written);
+        EXPECT_EQ(contents(file), c.left);
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    }
+    EXPECT_FALSE(window::writeWholeFile(folder / "falta" / "f.csv", [](std::ostream& out) { out << "x"; }));
+    fs::remove_all(folder);
 }

@@ -39,6 +39,10 @@ TEST(FormataNome, NormalisesNames) {
         {"EMPRESA SA", "Empresa S/A"},
         {"Empresa Rosa", "Empresa Rosa"},
         {"S.A", "S/A"},
+        // "S A" as words of their own only: the S of a longer word is no company form.
+        {"LOJAS A", "Lojas A"},
+        {"S A", "S/A"},
+        {"CASAS.A", "CasaS/A"},
         {"   ", ""},
         {"", ""},
         // " SA" needs its blank: a lone word stays a word.

@@ -150,6 +150,21 @@ TEST_F(DBEditTest, TheMaximumLengthIsTheCapacityUnlessSetAndRefusesSilently) {
     QTest::keyClicks(&w[1], "xyz");
     EXPECT_EQ(w[1].text(), "Alfaxy");
     EXPECT_EQ(beeps, 0);
+
+    // A paste is cut to the maximum, as typing would stop: at the end, inside, over a selection.
+    struct Paste { int cursor, selected; const char* clip; const char* result; };
+    const Paste pastes[] = {{2, 0, "1234", "Al12fa"}, {4, 0, "123", "Alfa12"}, {1, 2, "123456", "A1234a"}};
+    for (const Paste& p : pastes) {
+        w[1].setText("Alfa");
+        w[1].setSelection(p.cursor, p.selected);
+        if (!p.selected) w[1].setCursorPosition(p.cursor);
+        QApplication::clipboard()->setText(p.clip);
+        QTest::keyClick(&w[1], Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(w[1].text(), p.result) << p.clip;
+    }
+    set.post();
+    EXPECT_EQ(stored("NOMEFANTASIA"), (std::vector<std::string>{"0001=A1234a"}));
+    EXPECT_EQ(beeps, 0);
 }
 
 TEST_F(DBEditTest, StoredTextTheEditCouldNotTakeIsShownAndNotWrittenBack) {

@@ -1,14 +1,21 @@
 #include "platform/dataset/errors.h"
 #include "platform/firebird/error.h"
+#include "platform/text/cp1252.h"
 #include "platform/text/integer_text.h"
 #include "platform/widgets/error_description.h"
 #include "platform/widgets/error_dialog.h"
+#include "platform/widgets/qt_translations.h"
 #include "tests/platform/widgets/widgets_fixture.h"
 
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
 
 using namespace quivanel;
 using namespace quivanel::widgets;
@@ -81,30 +88,29 @@ TEST_F(ErrorReport, AnExceptionInAHandlerIsReportedAndTheProgramGoesOn) {
 }
 
 TEST_F(ErrorReport, CaptionsAreTheApplicationsTitleAndTheWarningsTitleInCapitals) {
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Fornecedores"));
     messages.plain("Pronto");
     messages.warning("validando dados \xE9", "1 - x\r\n");
-    EXPECT_EQ(messages.recorded[0].caption, "Fornecedores");
+    EXPECT_EQ(messages.recorded[0].caption, "Cadastro de Fornecedores");
     EXPECT_EQ(messages.recorded[1].caption, "VALIDANDO DADOS \xE9");
 }
 
 // The real boxes, closed by the test as soon as they are up.
 TEST(QtMessages, BoxesHaveTheirCaptionIconAndButtons) {
     application();
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Fornecedores"));
     QtMessageService boxes;
     struct Seen {
         QString caption, text;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         int buttons = 0;
         bool owned = false;
+        Qt::TextFormat format = Qt::AutoText;
     } seen;
     auto closeWhenUp = [&](QMessageBox::StandardButton answer) {
         QTimer::singleShot(0, [&seen, answer] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr);
             seen = {box->windowTitle(), box->text(), box->icon(), static_cast<int>(box->buttons().size()),
-                    box->parentWidget() != nullptr};
+                    box->parentWidget() != nullptr, box->textFormat()};
             box->button(answer)->click();
         });
     };
@@ -121,7 +127,7 @@ TEST(QtMessages, BoxesHaveTheirCaptionIconAndButtons) {
 
     closeWhenUp(QMessageBox::Ok);
     boxes.plain("Pronto");
-    EXPECT_EQ(seen.caption, "Fornecedores");
+    EXPECT_EQ(seen.caption, "Cadastro de Fornecedores");
     EXPECT_EQ(seen.icon, QMessageBox::NoIcon);
     EXPECT_EQ(seen.buttons, 1);
 
@@ -130,6 +136,44 @@ TEST(QtMessages, BoxesHaveTheirCaptionIconAndButtons) {
     closeWhenUp(QMessageBox::Ok);
     EXPECT_TRUE(boxes.confirm("Delete record?"));
     EXPECT_EQ(seen.buttons, 2);
+}
+
+// A name typed at the sign-in reaches the boxes as it was typed: markup is shown, never rendered.
+TEST(QtMessages, EveryBoxShowsMarkupAsPlainText) {
+    application();
+    QtMessageService boxes;
+    const std::string typed = "Usu\xE1rio <h1>BIG</h1><img src=\"/etc/x.png\"> n\xE3o autorizado";
+    const std::function<void()> shows[] = {
+        [&] { boxes.plain(typed); }, [&] { boxes.warning("validando dados", typed); }, [&] { boxes.confirm(typed); }};
+    for (const auto& show : shows) {
+        Qt::TextFormat format = Qt::AutoText;
+        QTimer::singleShot(0, [&format] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            format = box->textFormat();
+            box->accept();
+        });
+        show();
+        EXPECT_EQ(format, Qt::PlainText);
+    }
+    ErrorDialog dialog(ErrorDescription{typed, "<b>detalhe</b>"}, "/tmp/<i>erros.log");
+    for (QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (label->text().isEmpty()) continue;
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+    }
+    EXPECT_EQ(dialog.sentence(), text::fromCp1252(typed));
+}
+
+TEST(QtTranslations, QtsOwnDialogsSpeakPortuguese) {
+    ASSERT_TRUE(installQtTranslations(application())) << "qt6-translations-l10n is not installed";
+    QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Save);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), "Cancelar");
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Save)->text(), "Salvar");
+    QFileDialog files;
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    auto* lookIn = files.findChild<QLabel*>("lookInLabel");
+    ASSERT_NE(lookIn, nullptr);
+    EXPECT_EQ(lookIn->text(), "Procurar em:");
 }
 
 TEST(QtMessages, TheErrorDialogShowsTheSentenceAndCopiableDetails) {
