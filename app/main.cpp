@@ -1,8 +1,11 @@
 // The supplier register of the QUIVANEL suite: the window first (it loads the suite
 // configuration), then the data module (it prepares the connection), then the event loop.
 #include "app/form_formulas.h"
+#include "app/recovery_file.h"
+#include "app/termination_signals.h"
 #include "data/udm.h"
 #include "platform/os/program_paths.h"
+#include "platform/widgets/error_log.h"
 #include "platform/widgets/reporting_application.h"
 
 #include <optional>
@@ -10,8 +13,13 @@
 int main(int argc, char** argv) {
     using namespace quivanel;
     widgets::ReportingApplication application(argc, argv);
+    app::TerminationSignals terminationSignals;  // before the database client, which passes them on
     std::optional<data::TDM> dm;  // outlives the window, whose controls are bound to it
     app::TFormFormulas form(application.messageService());
+    QObject::connect(&terminationSignals, &app::TerminationSignals::received, &form, &app::TFormFormulas::leaveOnSignal);
+    if (const auto log = widgets::errorLog().file(); !log.empty())
+        if (const auto kept = app::takeRecoveryFile(log.parent_path()))
+            application.messageService().plain(app::recoveryFileMessage(kept->string()));
     if (!form.FormCreate(os::programFolder())) return 0;
     dm.emplace(form.SuiteConfig, form);
     try {
