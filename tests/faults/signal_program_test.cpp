@@ -278,5 +278,16 @@ TEST_F(SignalToTheProgram, AnEditThatCannotBeStoredGoesToTheRecoveryFileAndTheNe
     EXPECT_EQ(endWith(next, SIGTERM), 0);  // a signal while the message is up ends the program too
 }
 
+TEST_F(SignalToTheProgram, ASignalWhileTheUsersOwnLeavingWaitsOnItsBoxesStillEndsTheProgram) {
+    useServer();
+    Program run(program, x, dataHome);
+    signInAndType(run, Edit::BlankName);
+    ASSERT_TRUE(run.xdotool("key Escape"));  // "&Sair": the validation box, then the question
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(endWith(run, SIGTERM), 0);
+    EXPECT_EQ(storedName(), kOriginalName);
+    EXPECT_TRUE(find(app::kRecoveryFileName));
+}
+
 }  // namespace
 }  // namespace quivanel
