@@ -2,6 +2,7 @@
 
 #include "app/editing_panel.h"
 #include "app/event_hook.h"
+#include "app/recovery_file.h"
 #include "config/suite_config_file.h"
 #include "data/udm.h"
 #include "platform/os/program_paths.h"
@@ -14,13 +15,16 @@
 #include "platform/widgets/error_log.h"
 #include "platform/widgets/fonts.h"
 #include "platform/widgets/message_service.h"
+#include "platform/widgets/reporting_application.h"
 #include "signin/sign_in_panel.h"
 #include "window/field_entry.h"
 #include "window/marked_edit.h"
 #include "window/name_rules.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -28,11 +32,25 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 namespace quivanel::app {
 namespace {
 
 QString qs(const std::string& cp1252) { return text::fromCp1252(cp1252); }
+
+constexpr const char* kDiscardQuestion =
+    "As altera\xE7\xF5" "es do fornecedor n\xE3o foram gravadas. Sair e descart\xE1-las?";
+// A signal (a logout, a shutdown) waits this long at most on the leaving question; the system
+// ends a program that does not go within a few seconds more.
+constexpr auto kSignalAnswerTime = std::chrono::seconds(3);
+constexpr auto kSignalWatchInterval = std::chrono::milliseconds(20);
+
+// Not inside another handler, a modal box or a handler's wait: where leaving can begin.
+bool atTopLevel() {
+    auto* app = qobject_cast<widgets::ReportingApplication*>(QCoreApplication::instance());
+    return !app || app->deliveryDepth() <= 1;
+}
 
 // The window's outer size is 806 x 600; this is the client area inside the usual frame.
 constexpr int kClientWidth = 790, kClientHeight = 562;
@@ -164,14 +182,73 @@ void TFormFormulas::FormActivate() {
 
 void TFormFormulas::BotSairFormulasClick() { close(); }
 
-void TFormFormulas::FormClose() {
-    if (!dm_) return;
-    try {
-        dm_->Fornecedor.post();
-    } catch (...) {
-        // Leaving never stops on a refused or failed store: what could not be stored is dropped.
+bool TFormFormulas::FormClose() {
+    if (!dm_) return true;
+    ds::ClientDataSet& fornecedor = dm_->Fornecedor;
+    if (fornecedor.editing()) {
+        try {
+            fornecedor.post();
+        } catch (const std::exception& error) {
+            messages_.errorReport(error);  // shows nothing after the validation's own box
+            if (fornecedor.editing() && !discardUnstoredEdit()) return false;
+        }
     }
-    dm_->Fornecedor.close();
+    fornecedor.close();
+    return true;
+}
+
+bool TFormFormulas::discardUnstoredEdit() {
+    bool discard = false;
+    if (!leavingOnSignal_) {
+        discard = messages_.question(kDiscardQuestion);
+        if (!discard) return false;
+    } else if (std::chrono::steady_clock::now() < signalDeadline_) {
+        askingOnSignal_ = true;
+        discard = messages_.question(kDiscardQuestion);
+        askingOnSignal_ = false;
+    }
+    // On a signal the program ends whatever the answer: what the user did not discard is kept.
+    if (!discard) keepUnstoredEdit();
+    try {
+        dm_->Fornecedor.cancel();
+    } catch (const std::exception&) {
+        // The window is closing: a failed re-read after the cancel has nothing left to show.
+    }
+    return true;
+}
+
+void TFormFormulas::keepUnstoredEdit() {
+    const std::filesystem::path log = widgets::errorLog().file();
+    if (log.empty()) return;
+    const ds::ClientDataSet& fornecedor = dm_->Fornecedor;
+    std::vector<RecoveredField> fields;
+    for (std::size_t i = 0; i < fornecedor.fields().size(); ++i)
+        fields.emplace_back(fornecedor.fields()[i].name, ds::displayText(fornecedor.currentRow()[i]));
+    app::keepInRecoveryFile(log.parent_path(), UsuarioAtual, fields);
+}
+
+void TFormFormulas::leaveOnSignal() {
+    if (leavingOnSignal_) return;
+    leavingOnSignal_ = true;
+    signalDeadline_ = std::chrono::steady_clock::now() + kSignalAnswerTime;
+    auto* watch = new QTimer(this);
+    connect(watch, &QTimer::timeout, this, [this, watch] {
+        answerBoxesWhileLeavingOnSignal();
+        // Leaving begins only where a user's "&Sair" could: never inside another handler.
+        if (leaving_ || !atTopLevel()) return;
+        if (closed_ && !isVisible()) return watch->stop();
+        // Not from this timer's own handler: it must go on answering the boxes the leaving shows.
+        QMetaObject::invokeMethod(this, [this] { if (!leaving_) close(); }, Qt::QueuedConnection);
+    });
+    watch->start(kSignalWatchInterval);
+}
+
+void TFormFormulas::answerBoxesWhileLeavingOnSignal() {
+    QWidget* box = QApplication::activeModalWidget();
+    if (!box || (askingOnSignal_ && std::chrono::steady_clock::now() < signalDeadline_)) return;
+    // As Esc answers it: OK for a message, the negative answer for a question.
+    if (auto* dialog = qobject_cast<QDialog*>(box)) dialog->reject();
+    else box->close();
 }
 
 bool TFormFormulas::event(QEvent* e) {
@@ -194,8 +271,13 @@ void TFormFormulas::keyPressEvent(QKeyEvent* e) {
 
 void TFormFormulas::closeEvent(QCloseEvent* e) {
     if (!closed_) {
+        // A second close asked for while the first waits on a box is not a second leaving.
+        if (leaving_) return e->ignore();
+        leaving_ = true;
+        const bool leave = FormClose();
+        leaving_ = false;
+        if (!leave) return e->ignore();
         closed_ = true;
-        FormClose();
     }
     e->accept();
 }

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,8 +55,13 @@ public:
     // Binds the data-aware controls to the data module, once it exists.
     void bindData(data::TDM& dm);
     void FormActivate();
-    void FormClose();
+    // Leaving: the record being edited is stored; when that store is refused or fails the user is
+    // asked whether to discard it. False when the user keeps the window, the record in editing.
+    bool FormClose();
     void BotSairFormulasClick();
+    // A termination signal: leaves as "&Sair" does, but waits on no box beyond a few seconds; an
+    // edit that could not be stored and was not discarded goes to the recovery file.
+    void leaveOnSignal();
 
     config::SuiteConfig SuiteConfig;
 
@@ -148,6 +154,9 @@ protected:
 
 private:
     void paintBackground();
+    bool discardUnstoredEdit();  // true: the record was cancelled (or kept in the recovery file)
+    void keepUnstoredEdit();
+    void answerBoxesWhileLeavingOnSignal();
     // The search and table panels and the batch: built with the window, bound with the data.
     void buildSearchAndTablePanels();
     void bindSearchAndTablePanels(data::TDM& dm);
@@ -157,6 +166,10 @@ private:
     QPushButton* cancelButton_ = nullptr;
     bool activated_ = false;
     bool closed_ = false;
+    bool leaving_ = false;  // FormClose is running
+    bool leavingOnSignal_ = false;
+    bool askingOnSignal_ = false;  // the leaving question is up, waiting until the deadline
+    std::chrono::steady_clock::time_point signalDeadline_;
     std::vector<std::unique_ptr<window::MarkedEdit>> marks_;  // EditFormula, DBEdit1, DBEdit12
     std::vector<QPointer<QWidget>> covered_;                   // disabled by updateCoveredControls
 };

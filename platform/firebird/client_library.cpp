@@ -38,6 +38,13 @@ struct SharedObject {
     explicit operator bool() const { return module != nullptr; }
 };
 
+// The Firebird client catches SIGINT and SIGTERM from its first attachment on (passing them on to
+// the handlers it found) and then shuts every attachment down, leaving the program with dead
+// handles. Asked first, this refuses that shutdown; the client's own at-exit shutdown goes on.
+int refuseShutdownOnSignal(const int reason, const int mask, void*) {
+    return (mask & fb_shut_confirmation) && reason == fb_shutrsn_signal ? 1 : 0;
+}
+
 }  // namespace
 
 std::shared_ptr<ClientLibrary> ClientLibrary::load(const std::string& path) {
@@ -67,6 +74,11 @@ std::shared_ptr<ClientLibrary> ClientLibrary::load(const std::string& path) {
 #define QUIVANEL_FB_RESOLVE(name) library->name = reinterpret_cast<decltype(&::name)>(resolve(#name));
     QUIVANEL_FB_ENTRY_POINTS(QUIVANEL_FB_RESOLVE)
 #undef QUIVANEL_FB_RESOLVE
+    library->fb_shutdown_callback = reinterpret_cast<decltype(&::fb_shutdown_callback)>(so.symbol("fb_shutdown_callback"));
+    if (library->fb_shutdown_callback) {
+        ISC_STATUS_ARRAY status{};
+        library->fb_shutdown_callback(status, refuseShutdownOnSignal, fb_shut_confirmation, nullptr);
+    }
     loaded.emplace(path, library);
     return library;
 }

@@ -49,6 +49,9 @@ public:
 #define QUIVANEL_FB_DECLARE(name) decltype(&::name) name = nullptr;
     QUIVANEL_FB_ENTRY_POINTS(QUIVANEL_FB_DECLARE)
 #undef QUIVANEL_FB_DECLARE
+    // Firebird's shutdown hook; InterBase clients have none (nullptr). Once loaded, the client
+    // never shuts its attachments down on SIGINT or SIGTERM: the program handles those itself.
+    decltype(&::fb_shutdown_callback) fb_shutdown_callback = nullptr;
 
 private:
     explicit ClientLibrary(std::string path) : path_(std::move(path)) {}

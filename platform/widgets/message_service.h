@@ -16,6 +16,8 @@ public:
     virtual void warning(const std::string& title, const std::string& text) = 0;
     // A question answered with OK (true) or Cancel (false).
     virtual bool confirm(const std::string& text) = 0;
+    // A question answered with Yes (true) or No (false); No is the default and answers Esc.
+    virtual bool question(const std::string& text) = 0;
     // The general error report for an error no handler caught; shows nothing for a silent refusal.
     virtual void errorReport(const std::exception& error) = 0;
 };

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace quivanel::widgets {
 
@@ -38,6 +39,16 @@ bool QtMessageService::confirm(const std::string& text) {
     showAsTyped(box);
     box.setDefaultButton(QMessageBox::Ok);
     return box.exec() == QMessageBox::Ok;
+}
+
+bool QtMessageService::question(const std::string& text) {
+    QMessageBox box(QMessageBox::Question, fromCp1252(applicationTitle()), fromCp1252(text),
+                    QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+    box.button(QMessageBox::Yes)->setText(fromCp1252("&Sim"));
+    box.button(QMessageBox::No)->setText(fromCp1252("&N\xE3o"));
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 void QtMessageService::errorReport(const std::exception& error) {

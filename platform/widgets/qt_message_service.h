@@ -9,6 +9,7 @@ public:
     void plain(const std::string& text) override;
     void warning(const std::string& title, const std::string& text) override;
     bool confirm(const std::string& text) override;
+    bool question(const std::string& text) override;
     void errorReport(const std::exception& error) override;
 };
 

@@ -17,6 +17,11 @@ bool RecordingMessageService::confirm(const std::string& text) {
     return confirmAnswer;
 }
 
+bool RecordingMessageService::question(const std::string& text) {
+    recorded.push_back({MessageKind::Question, applicationTitle(), text, {}});
+    return questionAnswer;
+}
+
 void RecordingMessageService::errorReport(const std::exception& error) {
     if (auto description = describeError(error))
         recorded.push_back({MessageKind::ErrorReport, applicationTitle(), description->sentence, description->details});

@@ -7,7 +7,7 @@
 
 namespace quivanel::widgets {
 
-enum class MessageKind { Plain, Warning, Confirm, ErrorReport };
+enum class MessageKind { Plain, Warning, Confirm, Question, ErrorReport };
 
 struct RecordedMessage {
     MessageKind kind;
@@ -21,10 +21,12 @@ public:
     void plain(const std::string& text) override;
     void warning(const std::string& title, const std::string& text) override;
     bool confirm(const std::string& text) override;
+    bool question(const std::string& text) override;
     void errorReport(const std::exception& error) override;  // records only what would be shown
 
     std::vector<RecordedMessage> recorded;
     bool confirmAnswer = true;
+    bool questionAnswer = false;  // the default button, No
 };
 
 }  // namespace quivanel::widgets

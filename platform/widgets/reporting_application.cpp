@@ -9,6 +9,11 @@ ReportingApplication::ReportingApplication(int& argc, char** argv) : QApplicatio
 void ReportingApplication::setMessageService(MessageService* service) { service_ = service; }
 
 bool ReportingApplication::notify(QObject* receiver, QEvent* event) {
+    struct Depth {
+        int& depth;
+        explicit Depth(int& d) : depth(++d) {}
+        ~Depth() { --depth; }
+    } delivering(depth_);
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {

@@ -20,10 +20,14 @@ public:
     MessageService& messageService() { return service_ ? *service_ : boxes_; }
 
     bool notify(QObject* receiver, QEvent* event) override;
+    // How many events are being delivered at this moment, one inside the handling of another: 1 in
+    // a handler the event loop called, more inside a modal box or a wait of a handler.
+    int deliveryDepth() const { return depth_; }
 
 private:
     QtMessageService boxes_;
     MessageService* service_ = nullptr;
+    int depth_ = 0;
 };
 
 // The message service of the running ReportingApplication (real boxes when the application is

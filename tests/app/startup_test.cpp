@@ -115,7 +115,7 @@ TEST_F(Startup, ClosingWhileAValidRecordIsEditedStoresIt) {
     EXPECT_EQ(stored("0001", "NOME"), "Alfa Distribuidora Ltda");
 }
 
-TEST_F(Startup, ClosingWithABlankNameShowsTheValidationThenLosesTheEdit) {
+TEST_F(Startup, ClosingWithABlankNameShowsTheValidationThenAsksBeforeDroppingTheEdit) {
     seedSuppliers(kTwoSuppliers);
     startSignedIn();
     form->EditFormula->setFocus();
@@ -123,9 +123,11 @@ TEST_F(Startup, ClosingWithABlankNameShowsTheValidationThenLosesTheEdit) {
     fixtures::pressKey(form->EditFormula, Qt::Key_Delete);
     form->close();
     const auto shown = take();
-    ASSERT_EQ(shown.size(), 1u);
+    ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].kind, MessageKind::Warning);
     EXPECT_EQ(shown[0].caption, "VALIDANDO DADOS");
+    EXPECT_EQ(shown[1].kind, MessageKind::Question);
+    EXPECT_TRUE(form->isVisible());  // No, the default, keeps the window
     EXPECT_EQ(stored("0001", "NOME"), "Alfa Comercial Ltda");
 }
 

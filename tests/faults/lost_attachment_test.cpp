@@ -125,7 +125,7 @@ TEST(LostAttachmentEmbedded, EveryKindOfLossReattaches) {
     for (const Loss& loss : losses) expectReattachAfter(s, loss);
 }
 
-// The client's own shutdown (what its signal handlers do) leaves handles that it calls invalid.
+// The client's own shutdown (what its signal handlers would do) leaves handles that it calls invalid.
 // It ends the client for the whole process, hence a child process of its own.
 TEST(LostAttachmentClientShutdown, InvalidHandleCountsAsLost) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -136,7 +136,8 @@ TEST(LostAttachmentClientShutdown, InvalidHandleCountsAsLost) {
             if (failureOfUse(connection)) _exit(2);
             void* client = dlopen(db.embeddedSettings().vendorLib.c_str(), RTLD_NOW);
             auto shutdown = reinterpret_cast<int (*)(unsigned, int)>(client ? dlsym(client, "fb_shutdown") : nullptr);
-            if (!shutdown || shutdown(0, fb_shutrsn_signal)) _exit(3);
+            // Not the signal reason: the client layer refuses that one, as the program needs.
+            if (!shutdown || shutdown(0, fb_shutrsn_app_stopped)) _exit(3);
             // Quick exit: the client's exit handlers do not expect it shut down.
             _exit(failureOfUse(connection) == fb::ErrorKind::ConnectionLost && !connection.connected() ? 0 : 1);
         },

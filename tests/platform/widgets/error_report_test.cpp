@@ -136,6 +136,23 @@ TEST(QtMessages, BoxesHaveTheirCaptionIconAndButtons) {
     closeWhenUp(QMessageBox::Ok);
     EXPECT_TRUE(boxes.confirm("Delete record?"));
     EXPECT_EQ(seen.buttons, 2);
+
+    // The leaving question: Yes and No in Portuguese, No the default and what Esc answers.
+    QString yes, no;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        yes = box->button(QMessageBox::Yes)->text();
+        no = box->button(QMessageBox::No)->text();
+        EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(boxes.question("Sair?"));
+    EXPECT_EQ(yes, QStringLiteral("&Sim"));
+    EXPECT_EQ(no, QString::fromUtf8("&Não"));
+    closeWhenUp(QMessageBox::Yes);
+    EXPECT_TRUE(boxes.question("Sair?"));
+    EXPECT_EQ(seen.icon, QMessageBox::Question);
 }
 
 // A name typed at the sign-in reaches the boxes as it was typed: markup is shown, never rendered.
