@@ -16,6 +16,7 @@ void TFormFormulas::BotDuplicadosClick() {
         // The search and table panels open beneath it: it makes way for them.
         for (QPushButton* opener : {BotPesquisa, BitBtn3})
             connect(opener, &QPushButton::clicked, PainelDuplicados, &QWidget::hide);
+        coverWhileShown(PainelDuplicados);
     }
     PainelDuplicados->show();
     PainelDuplicados->raise();

@@ -97,6 +97,8 @@ public:
     // A control that a shown panel covers takes neither the focus nor keys: it is disabled while
     // covered, and the focus, when it was there, moves into the panel. `leaving` counts as hidden.
     void updateCoveredControls(const QWidget* leaving = nullptr);
+    // While `panel` is shown, the controls it lies over take no focus and no keys.
+    void coverWhileShown(QWidget* panel);
 
     // The duplicates panel, made when first opened.
     window::DuplicatesPanel* PainelDuplicados = nullptr;

@@ -8,6 +8,7 @@
 #include "platform/widgets/db_navigator.h"
 #include "platform/widgets/fonts.h"
 #include "platform/widgets/message_service.h"
+#include "window/duplicates_panel.h"
 #include "window/format_batch.h"
 #include "window/search_panel.h"
 #include "window/table_panel.h"
@@ -51,19 +52,8 @@ void TFormFormulas::buildSearchAndTablePanels() {
         updateCoveredControls(PainelPesquisa);
         EditFormula->setFocus(Qt::OtherFocusReason);
     };
-    for (QWidget* panel : {static_cast<QWidget*>(PainelPesquisa), static_cast<QWidget*>(PainelGrade)}) {
-        auto shownOrHidden = [this, panel](bool shown) {
-            // Only the panel's own showing and hiding count, not the window's.
-            if (panel->isHidden() == shown) return false;
-            updateCoveredControls();
-            // "Voltar" over the search: the search goes on where it was.
-            if (!shown && panel == PainelGrade && !PainelPesquisa->isHidden())
-                PainelPesquisa->Edit1->setFocus(Qt::OtherFocusReason);
-            return false;
-        };
-        onEvent(panel, QEvent::Show, [shownOrHidden](QEvent*) { return shownOrHidden(true); });
-        onEvent(panel, QEvent::Hide, [shownOrHidden](QEvent*) { return shownOrHidden(false); });
-    }
+    coverWhileShown(PainelPesquisa);
+    coverWhileShown(PainelGrade);
     connect(BotPesquisa, &QPushButton::clicked, this, [this] { BotPesquisaClick(); });
     connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
@@ -86,16 +76,32 @@ void TFormFormulas::HabilitaBotoes() {
         w->setEnabled(true);
 }
 
+void TFormFormulas::coverWhileShown(QWidget* panel) {
+    auto shownOrHidden = [this, panel](bool shown) {
+        // Only the panel's own showing and hiding count, not the window's.
+        if (panel->isHidden() == shown) return false;
+        updateCoveredControls();
+        // "Voltar" over the search: the search goes on where it was.
+        if (!shown && panel != PainelPesquisa && !PainelPesquisa->isHidden())
+            PainelPesquisa->Edit1->setFocus(Qt::OtherFocusReason);
+        return false;
+    };
+    onEvent(panel, QEvent::Show, [shownOrHidden](QEvent*) { return shownOrHidden(true); });
+    onEvent(panel, QEvent::Hide, [shownOrHidden](QEvent*) { return shownOrHidden(false); });
+}
+
 void TFormFormulas::updateCoveredControls(const QWidget* leaving) {
     // Siblings lower in the stack than a shown panel, where the panel lies over them, with the
     // control of that panel that takes the focus from them.
     struct Cover { QWidget* widget; QWidget* focusTarget; };
     std::vector<Cover> covers;
     const QObjectList& stack = PainelDeFormulas->children();  // the lowest first
-    const std::pair<QWidget*, QWidget*> panels[] = {{PainelPesquisa, PainelPesquisa->Edit1},
-                                                    {PainelGrade, PainelGrade->DBGrid2}};
+    const std::pair<QWidget*, QWidget*> panels[] = {
+        {PainelPesquisa, PainelPesquisa->Edit1},
+        {PainelGrade, PainelGrade->DBGrid2},
+        {PainelDuplicados, PainelDuplicados ? PainelDuplicados->GradeDuplicados : nullptr}};
     for (const auto& [panel, focusTarget] : panels) {
-        if (panel == leaving || panel->isHidden()) continue;
+        if (!panel || panel == leaving || panel->isHidden()) continue;
         for (qsizetype i = 0, top = stack.indexOf(panel); i < top; ++i) {
             auto* w = qobject_cast<QWidget*>(stack[i]);
             if (w && !w->isHidden() && w->geometry().intersects(panel->geometry())) covers.push_back({w, focusTarget});

@@ -7,6 +7,8 @@
 #include "platform/widgets/fonts.h"
 #include "platform/widgets/message_service.h"
 #include "platform/widgets/reporting_application.h"
+#include "window/export_path.h"
+#include "window/whole_file.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -17,7 +19,6 @@
 #include <QStandardItemModel>
 #include <QTableView>
 
-#include <fstream>
 
 namespace quivanel::window {
 namespace {
@@ -101,10 +102,8 @@ DuplicatesPanel::DuplicatesPanel(QWidget* parent, fb::Connection& connection, ds
     connect(BotManter, &QPushButton::clicked, this, [this] { manter(); });
     connect(BotJuntar, &QPushButton::clicked, this, [this] { juntar(); });
     connect(BotExportar, &QPushButton::clicked, this, [this] { exportList(); });
-    chooseExportFile = [this]() -> std::string {
-        const QString file = QFileDialog::getSaveFileName(this, qs("Exportar duplicados"), "duplicados.csv",
-                                                          "Planilha CSV (*.csv)");
-        return file.toStdString();
+    chooseExportFile = [this] {
+        return QFileDialog::getSaveFileName(this, qs("Exportar duplicados"), "duplicados.csv", "Planilha CSV (*.csv)");
     };
     hide();
 }
@@ -223,20 +222,18 @@ void DuplicatesPanel::juntar() {
 }
 
 void DuplicatesPanel::exportList() {
-    const std::string file = chooseExportFile();
-    if (file.empty()) return;
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (out) {
-        writeDuplicateCsv(list_, out);
-        out.close();
-    }
-    if (!out) {
-        widgets::reportError(std::runtime_error("N\xE3o foi poss\xEDvel gravar o arquivo " + file +
-                                                ". Verifique se a pasta existe e se h\xE1 permiss\xE3o para gravar nela."));
+    const QString file = chooseExportFile();
+    if (file.isEmpty()) return;
+    const bool written = writeWholeFile(exportPath(file), [this](std::ostream& out) { writeDuplicateCsv(list_, out); });
+    const std::string shown = exportPathShown(file);
+    if (!written) {
+        widgets::reportError(std::runtime_error("N\xE3o foi poss\xEDvel gravar o arquivo " + shown +
+                                                ". Verifique se a pasta existe e se h\xE1 permiss\xE3o para gravar "
+                                                "nela; um arquivo que j\xE1 existia ficou como estava."));
         return;
     }
     widgets::messages().plain(std::to_string(list_.entries.size()) + " fornecedores em duplicidade exportados para " +
-                              file + ".");
+                              shown + ".");
 }
 
 }  // namespace quivanel::window

@@ -39,7 +39,7 @@ public:
 
     // Asks the user where to write the export; empty when the user gives up. A file dialog unless
     // replaced (tests answer it themselves).
-    std::function<std::string()> chooseExportFile;
+    std::function<QString()> chooseExportFile;
 
 private:
     void fillGrid();

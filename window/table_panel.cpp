@@ -7,17 +7,16 @@
 #include "platform/widgets/message_service.h"
 #include "platform/widgets/reporting_application.h"
 #include "window/csv_export.h"
+#include "window/export_path.h"
 #include "window/whole_file.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QProgressDialog>
 #include <QPushButton>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -60,13 +59,6 @@ QPushButton* button(QWidget* parent, const char* name, const char* caption, QRec
 
 // The path as the user chose it, in the messages' Windows-1252; a character they cannot hold
 // shows as "?".
-std::string shownPath(const QString& file) {
-    QString shown;
-    for (char32_t c : QDir::toNativeSeparators(file).toUcs4())
-        shown += text::isCp1252(c) ? QString::fromUcs4(&c, 1) : QStringLiteral("?");
-    return text::toCp1252(shown).value_or(std::string());
-}
-
 }  // namespace
 
 TablePanel::TablePanel(QWidget* parent) : QFrame(parent) {
@@ -126,13 +118,13 @@ void TablePanel::exportList() {
                              static_cast<int>(set.recordCount()), this);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
-    const bool written = writeWholeFile(std::filesystem::path(file.toStdU16String()), [&](std::ostream& out) {
+    const bool written = writeWholeFile(exportPath(file), [&](std::ostream& out) {
         writeCsv(set, out, [&progress](std::size_t done, std::size_t) {
             progress.setValue(static_cast<int>(done));
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
     });
-    const std::string shown = shownPath(file);
+    const std::string shown = exportPathShown(file);
     if (!written) {
         widgets::reportError(std::runtime_error("N\xE3o foi poss\xEDvel gravar o arquivo " + shown +
                                                 ". Verifique se a pasta existe e se h\xE1 permiss\xE3o para gravar "

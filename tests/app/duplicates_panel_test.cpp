@@ -96,6 +96,17 @@ TEST_F(Duplicates, ButtonFollowsFormatarNomesAndOpensTheGroupsInAReadOnlyGrid) {
     EXPECT_TRUE(form->PainelGrade->isVisible());
 }
 
+// The edits lie under the panel: typing must not reach a supplier the user cannot see.
+TEST_F(Duplicates, CoveredEditsTakeNoFocusUntilThePanelCloses) {
+    open();
+    form->EditFormula->setFocus();
+    EXPECT_NE(focused(), form->EditFormula);
+    QTest::mouseClick(panel().BotVoltar, Qt::LeftButton);
+    EXPECT_FALSE(panel().isVisible());
+    form->EditFormula->setFocus();
+    EXPECT_EQ(focused(), form->EditFormula);
+}
+
 TEST_F(Duplicates, MergeAfterConfirmingReadsTheRegisterAgainWithTheKeptSupplierCurrent) {
     open();
     QTest::mouseClick(panel().BotJuntar, Qt::LeftButton);  // nothing kept yet
@@ -166,7 +177,7 @@ TEST_F(Duplicates, ExportWritesTheGroupsWithTheRegistersCsvRules) {
     db.runSql("update FORNECED set NOME = '=Alfa; Comercial' where CODIGO = '0002';\n");
     open();
     const std::string file = db.folder().string() + "/duplicados.csv";
-    panel().chooseExportFile = [&] { return file; };
+    panel().chooseExportFile = [&] { return QString::fromStdString(file); };
     QTest::mouseClick(panel().BotExportar, Qt::LeftButton);
     std::ifstream in(file, std::ios::binary);
     const std::string csv((std::istreambuf_iterator<char>(in)), {});

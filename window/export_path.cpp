@@ -1,0 +1,18 @@
+#include "window/export_path.h"
+
+#include "platform/text/cp1252.h"
+
+#include <QDir>
+
+namespace quivanel::window {
+
+std::filesystem::path exportPath(const QString& file) { return std::filesystem::path(file.toStdU16String()); }
+
+std::string exportPathShown(const QString& file) {
+    QString shown;
+    for (char32_t c : QDir::toNativeSeparators(file).toUcs4())
+        shown += text::isCp1252(c) ? QString::fromUcs4(&c, 1) : QStringLiteral("?");
+    return text::toCp1252(shown).value_or(std::string());
+}
+
+}  // namespace quivanel::window

@@ -1,0 +1,14 @@
+#pragma once
+// The file an export goes to, as the file dialog gave it: the path to open (wide where the system
+// needs it) and the text the closing message shows (letters Windows-1252 cannot hold as "?").
+#include <QString>
+
+#include <filesystem>
+#include <string>
+
+namespace quivanel::window {
+
+std::filesystem::path exportPath(const QString& file);
+std::string exportPathShown(const QString& file);  // Windows-1252
+
+}  // namespace quivanel::window
