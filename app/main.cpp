@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
     widgets::ReportingApplication application(argc, argv);
     std::optional<data::TDM> dm;  // outlives the window, whose controls are bound to it
     app::TFormFormulas form(application.messageService());
-    if (!form.FormCreate(os::programFolder())) return 0;
+    if (!form.FormCreate(os::configurationFolder())) return 0;
     dm.emplace(form.SuiteConfig, form);
     try {
         dm->DataModuleCreate(os::suiteFolder());

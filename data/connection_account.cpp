@@ -6,16 +6,21 @@
 
 namespace quivanel::data {
 
-std::optional<ConnectionAccount> readConnectionAccount(const std::filesystem::path& file) {
+std::optional<ConnectionAccount> readConnectionAccount(const std::filesystem::path& file, std::string_view group) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return std::nullopt;
-    if (!os::readableByOwnerOnly(file))
-        throw AccountFileError("O arquivo " + file.string() +
+    const std::string name = file.string(), groupName(group);
+    if (!os::fileKeptPrivate(file, group))
+        throw AccountFileError("O arquivo " + name +
                                " guarda a senha do banco de dados e pode ser lido por outros usu\xE1rios. "
-                               "Deixe-o leg\xEDvel s\xF3 pelo dono (por exemplo: chmod 600 " + file.string() +
-                               ") e abra o programa de novo.");
+                               "Deixe-o leg\xEDvel s\xF3 pelo dono (por exemplo: chmod 600 " + name +
+                               ") ou pelo dono e o grupo " + groupName + " (chown root:" + groupName + " " + name +
+                               "; chmod 640 " + name + ") e abra o programa de novo.");
     std::ifstream in(file, std::ios::binary);
-    if (!in) throw AccountFileError("N\xE3o foi poss\xEDvel ler o arquivo " + file.string() + ".");
+    if (!in)
+        throw AccountFileError("N\xE3o foi poss\xEDvel ler o arquivo " + name +
+                               ". Pe\xE7" "a ao administrador do computador que inclua a sua conta no grupo " + groupName +
+                               ", entre de novo no sistema e abra o programa outra vez.");
     ConnectionAccount account;
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();

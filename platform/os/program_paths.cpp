@@ -25,11 +25,25 @@ std::string programFolder() {
 #endif
 }
 
+std::string configurationFolderOf(const std::string& programFolder, const std::string& systemFolder) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::path(programFolder) / "QUIVANEL.INI", ec) ? programFolder
+                                                                                            : systemFolder;
+}
+
+std::string configurationFolder() {
+#ifdef _WIN32
+    return programFolder();
+#else
+    return configurationFolderOf(programFolder(), kSystemConfigurationFolder);
+#endif
+}
+
 std::string suiteFolder() {
 #ifdef _WIN32
     return "c:\\quivanel\\";
 #else
-    return programFolder();
+    return configurationFolder();
 #endif
 }
 
