@@ -93,6 +93,11 @@ TEST_F(LocationFile, UnreadableFileNamesThePath) {
         FAIL() << "a folder read as a file";
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find(directory.string()), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find("Erro ao ler o arquivo"), std::string::npos) << e.what();
+#ifdef _WIN32
+        const char* expected = "Erro ao abrir o arquivo";  // Windows opens no folder as a file
+#else
+        const char* expected = "Erro ao ler o arquivo";  // Unix opens it and fails at the first read
+#endif
+        EXPECT_NE(std::string(e.what()).find(expected), std::string::npos) << e.what();
     }
 }
