@@ -89,11 +89,14 @@ log_of() { echo "$scratch/home-$1/.local/share/quivanel-fornecedores/erros.log";
 
 for clerk in "qvt${stamp}a" "qvt${stamp}b"; do
   start "$clerk"
-  sleep 1
+  sleep 2
   xdotool key ctrl+a type --delay 30 DEMO
   xdotool key Tab type --delay 30 1234
   xdotool key Return
-  sleep 1
+  # Signed in once the caption names the user and the workstation.
+  for _ in $(seq 100); do grep -q DEMO <<<"$(xdotool getwindowname "$window")" && break; sleep 0.2; done
+  grep -q DEMO <<<"$(xdotool getwindowname "$window")" || fail "$clerk could not sign in: $(xdotool getwindowname "$window")"
+  sleep 0.5
   name="Razao Gravada Por $clerk"
   click 210 109                       # the corporate name of the first supplier in trade-name order
   xdotool key ctrl+a type --delay 20 "$name"
