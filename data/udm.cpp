@@ -27,17 +27,17 @@ TDM::TDM(const config::SuiteConfig& config, SupplierWindowLink& window)
     Fornecedor.events.afterScroll = [this](ds::ClientDataSet& d) { FornecedorAfterScroll(d); };
 }
 
-void TDM::DataModuleCreate(const std::string& suiteFolder) {
+void TDM::DataModuleCreate(const std::filesystem::path& suiteFolder) {
     fb::ConnectionSettings& settings = SQLConnection1.settings();
     // An unreadable location file goes to the error report and leaves the designed settings.
-    if (auto firstLine = readFirstLine(suiteFolder + kLocationFileName); firstLine && !firstLine->empty())
+    if (auto firstLine = readFirstLine(suiteFolder / kLocationFileName); firstLine && !firstLine->empty())
         settings.vendorLib = vendorLibFromFirstLine(*firstLine);
     SQLConnection1.close();
     settings.roleName = "RoleName";
     settings.charset = "WIN1252";
     settings.dialect = 3;
     settings.waitOnLocks = true;
-    const auto account = readConnectionAccount(suiteFolder + kAccountFileName);
+    const auto account = readConnectionAccount(suiteFolder / kAccountFileName);
     std::string path = kDefaultDatabasePath;
     if (account) {
         settings.userName = account->userName;

@@ -8,6 +8,7 @@
 #include "platform/dataset/sql_query.h"
 #include "platform/firebird/connection.h"
 
+#include <filesystem>
 #include <string>
 
 namespace quivanel::config {
@@ -38,7 +39,7 @@ public:
     // Chooses the client library from the location file of the suite's folder and builds the
     // database location from the configured server; connects nothing. The account comes from
     // CONEXAO.INI in the same folder.
-    void DataModuleCreate(const std::string& suiteFolder);
+    void DataModuleCreate(const std::filesystem::path& suiteFolder);
 
     fb::Connection SQLConnection1;
     ds::SqlQuery SQLQuery1{SQLConnection1};

@@ -9,10 +9,9 @@ namespace fs = std::filesystem;
 using quivanel::os::configurationFolderOf;
 
 TEST(ProgramPaths, ProgramFolderHoldsTheRunningProgram) {
-    const std::string text = quivanel::os::programFolder();
-    ASSERT_FALSE(text.empty());
-    EXPECT_EQ(text.back(), static_cast<char>(fs::path::preferred_separator));
-    const fs::path folder = text;
+    const fs::path folder = quivanel::os::programFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(folder.native().back(), fs::path::preferred_separator);
     const fs::path program = fs::path(::testing::internal::GetArgvs()[0]).filename();
     EXPECT_TRUE(fs::exists(folder / program) || fs::exists(folder / (program.string() + ".exe"))) << folder;
 }
@@ -21,7 +20,7 @@ TEST(ProgramPaths, ProgramFolderHoldsTheRunningProgram) {
 // installation); otherwise the installed program reads the system's folder.
 TEST(ProgramPaths, ConfigurationFromTheProgramsFolderOnlyWhenItIsThere) {
     const fs::path program = quivanel::fixtures::makeScratchFolder("program");
-    const std::string programFolder = (program / "").string(), systemFolder = "/etc/opt/quivanel/fornecedores/";
+    const fs::path programFolder = program / "", systemFolder = "/etc/opt/quivanel/fornecedores/";
     EXPECT_EQ(configurationFolderOf(programFolder, systemFolder), systemFolder);
     std::ofstream(program / "CONEXAO.INI") << "USUARIO=\n";  // the account file alone does not count
     EXPECT_EQ(configurationFolderOf(programFolder, systemFolder), systemFolder);
