@@ -121,13 +121,13 @@ TFormFormulas::TFormFormulas(widgets::MessageService& messages, QWidget* parent)
 
 TFormFormulas::~TFormFormulas() = default;
 
-bool TFormFormulas::FormCreate(const std::string& programFolder) {
+bool TFormFormulas::FormCreate(const std::filesystem::path& configurationFolder) {
     resize(kClientWidth, kClientHeight);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     PainelDeFormulas->setGeometry(rect());
     try {
-        if (config::carregaConfiguracao(programFolder, SuiteConfig) == config::LoadOutcome::Missing) {
+        if (config::carregaConfiguracao(configurationFolder, SuiteConfig) == config::LoadOutcome::Missing) {
             messages_.plain(std::string(config::kMissingConfigMessage));
             return false;
         }

@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,7 +52,7 @@ public:
 
     // Creation: size, centring and the suite configuration. False when QUIVANEL.INI is missing:
     // the user has been told and the program ends.
-    bool FormCreate(const std::string& programFolder);
+    bool FormCreate(const std::filesystem::path& configurationFolder);
     // Binds the data-aware controls to the data module, once it exists.
     void bindData(data::TDM& dm);
     void FormActivate();

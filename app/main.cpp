@@ -25,12 +25,13 @@ int main(int argc, char** argv) {
     if (const auto log = widgets::errorLog().file(); !log.empty())
         if (const auto kept = app::takeRecoveryFile(log.parent_path()))
             application.messageService().plain(app::recoveryFileMessage(kept->string()));
-    if (!form.FormCreate(os::programFolder())) return 0;
+    if (!form.FormCreate(os::configurationFolder())) return 0;
     dm.emplace(form.SuiteConfig, form);
     dm->SQLConnection1.setGate(&gate);
     try {
         dm->DataModuleCreate(os::suiteFolder());
     } catch (const data::AccountFileError& error) {
+        widgets::errorLog().append({error.what(), {}});  // support sees why a clerk cannot start
         application.messageService().plain(error.what());
         return 0;
     } catch (const std::exception& error) {

@@ -7,7 +7,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 build=${QUIVANEL_BUILD_DIR:-$root/build}
-"$root/scripts/configure.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+"$root/scripts/configure.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIVANEL_BENCHMARKS=ON >/dev/null
 # Every executable bench/CMakeLists.txt declares is a benchmark.
 mapfile -t benchmarks < <(sed -n 's/^add_executable(\([A-Za-z0-9_]*\).*/\1/p' "$root/bench/CMakeLists.txt")
 cmake --build "$build" -j "$(nproc)" --target test_template "${benchmarks[@]}"

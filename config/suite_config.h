@@ -17,7 +17,8 @@ namespace quivanel::config {
 
 // One instance for the whole program, empty until loaded: every text empty, the colour 0.
 struct SuiteConfig {
-    // The folder of the program's executable, ending in the path separator.
+    // The folder QUIVANEL.INI is read from, ending in the path separator: the program's own, or
+    // the system's configuration folder of an installed Unix program.
     std::filesystem::path programFolder;
 
     std::string ipDoServidorCentral;                 // at most 60 characters: the database host

@@ -1,5 +1,6 @@
 #include "suite_config_file.h"
 
+#include "platform/os/file_open.h"
 #include "platform/text/casing.h"
 #include "platform/text/integer_text.h"
 
@@ -92,7 +93,7 @@ LoadOutcome carregaConfiguracao(const std::filesystem::path& programFolder, Suit
     into.programFolder = programFolder / "";  // adds the trailing separator when missing
     const std::filesystem::path file = into.programFolder / kConfigFileName;
     errno = 0;
-    const std::unique_ptr<std::FILE, FileCloser> stream(std::fopen(file.c_str(), "rb"));
+    const std::unique_ptr<std::FILE, FileCloser> stream(os::openFile(file, "rb"));
     if (!stream) {
         const int error = errno;
         if (error == ENOENT || error == ENOTDIR) return LoadOutcome::Missing;

@@ -7,18 +7,20 @@
 
 namespace quivanel::data {
 
-std::optional<ConnectionAccount> readConnectionAccount(const std::filesystem::path& file) {
+std::optional<ConnectionAccount> readConnectionAccount(const std::filesystem::path& file, std::string_view group) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return std::nullopt;
-    if (!os::readableByOwnerOnly(file))
-        throw AccountFileError("O arquivo " + file.string() +
+    const std::string name = file.string(), groupName(group);
+    if (!os::fileKeptPrivate(file, group))
+        throw AccountFileError("O arquivo " + name +
                                " guarda a senha do banco de dados e pode ser lido por outros usu\xE1rios. "
-                               "Deixe-o leg\xEDvel s\xF3 pelo dono (por exemplo: chmod 600 " + file.string() +
-                               ") e abra o programa de novo.");
-    const auto unreadable = [&file] {
-        return AccountFileError("N\xE3o foi poss\xEDvel ler o arquivo " + file.string() +
-                                ". Deixe-o leg\xEDvel pelo usu\xE1rio que abre o programa (por exemplo: chmod 600 " +
-                                file.string() + ") e abra o programa de novo.");
+                               "Deixe-o leg\xEDvel s\xF3 pelo dono (por exemplo: chmod 600 " + name +
+                               ") ou pelo dono e o grupo " + groupName + " (chown root:" + groupName + " " + name +
+                               "; chmod 640 " + name + ") e abra o programa de novo.");
+    const auto unreadable = [&] {
+        return AccountFileError("N\xE3o foi poss\xEDvel ler o arquivo " + name +
+                                ". Pe\xE7" "a ao administrador do computador que inclua a sua conta no grupo " +
+                                groupName + "; depois entre de novo no sistema e abra o programa de novo.");
     };
     std::ifstream in(file, std::ios::binary);
     if (!in) throw unreadable();
@@ -40,7 +42,8 @@ std::string missingAccountFileMessage(const std::filesystem::path& file) {
     return "Arquivo " + file.string() +
            " n\xE3o encontrado. Ele guarda a conta do banco de dados: crie-o com as linhas USUARIO=<usu\xE1rio>, "
            "SENHA=<senha> e, se o banco n\xE3o estiver em " + kDefaultDatabasePath +
-           ", BANCO=<caminho do banco no servidor>; deixe-o leg\xEDvel s\xF3 pelo dono (chmod 600) e abra o programa de novo.";
+           ", BANCO=<caminho do banco no servidor>; deixe-o leg\xEDvel s\xF3 pelo dono (chmod 600), ou pelo dono e o "
+           "grupo " + std::string(kAccountGroup) + " (chmod 640), e abra o programa de novo.";
 }
 
 }  // namespace quivanel::data

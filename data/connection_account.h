@@ -3,12 +3,14 @@
 //   USUARIO=<user name>
 //   SENHA=<password>
 //   BANCO=<database path on the server>   (optional)
-// The program holds no fixed account. The file holds a secret, so on Unix it is refused when its
-// group or others may read it.
+// The program holds no fixed account. The file holds a secret, so on Unix it is refused when
+// others may read it, or its group when that group is not kAccountGroup, the group of the
+// accounts that use the program (the installed file: root:quivanel, mode 640).
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace quivanel::data {
 
@@ -24,10 +26,12 @@ public:
 };
 
 inline constexpr const char* kAccountFileName = "CONEXAO.INI";
+inline constexpr const char* kAccountGroup = "quivanel";
 
 // nullopt when the file does not exist; AccountFileError when it cannot be read or is readable
-// by others.
-std::optional<ConnectionAccount> readConnectionAccount(const std::filesystem::path& file);
+// by others. `group` is the dedicated group (another in tests).
+std::optional<ConnectionAccount> readConnectionAccount(const std::filesystem::path& file,
+                                                       std::string_view group = kAccountGroup);
 
 // What the user is told when the file does not exist: where it goes and how to write it.
 std::string missingAccountFileMessage(const std::filesystem::path& file);

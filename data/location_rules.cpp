@@ -1,5 +1,6 @@
 #include "data/location_rules.h"
 
+#include "platform/os/file_open.h"
 #include "platform/text/casing.h"
 
 #include <cerrno>
@@ -24,7 +25,7 @@ struct FileCloser {
 
 std::optional<std::string> readFirstLine(const std::filesystem::path& file) {
     errno = 0;
-    const std::unique_ptr<std::FILE, FileCloser> stream(std::fopen(file.c_str(), "rb"));
+    const std::unique_ptr<std::FILE, FileCloser> stream(os::openFile(file, "rb"));
     if (!stream) {
         if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
         fail("Erro ao abrir", file, errno);
@@ -49,11 +50,11 @@ std::optional<std::string> readFirstLine(const std::filesystem::path& file) {
     return kept;
 }
 
-std::string vendorLibFromFirstLine(std::string_view firstLine) {
-    if (firstLine.empty()) return kClientLibrary;
+std::string vendorLibFromFirstLine(std::string_view firstLine, const os::PlatformNames& names) {
+    if (firstLine.empty()) return std::string(names.clientLibrary);
     std::string folder = text::keepFirst(firstLine, kFolderCapacity);
-    if (folder.back() != '/') folder += '/';
-    return text::keepFirst(folder, kFolderCapacity) + kClientLibrary;
+    if (folder.back() != names.separator) folder += names.separator;
+    return text::keepFirst(folder, kFolderCapacity) + std::string(names.clientInFolder);
 }
 
 std::string databaseLocation(std::string_view server, std::string_view pathOnServer) {

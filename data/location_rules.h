@@ -1,6 +1,8 @@
 #pragma once
 // Where the database client library and the database lie. The location file's first line names
 // the folder of the client library; the database is a path on the configured server.
+#include "platform/os/platform_names.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -8,13 +10,10 @@
 
 namespace quivanel::data {
 
-// The client library, found by the system's usual library search when no folder is named.
-inline constexpr const char* kClientLibrary = "libfbclient.so.2";
-
 // The database file on the server, as the suite installs it.
 inline constexpr const char* kDefaultDatabasePath = "C:\\quivanel\\dados\\quivanel.bd";
 
-// The longest folder text kept, its closing "/" included.
+// The longest folder text kept, its closing separator included.
 inline constexpr std::size_t kFolderCapacity = 100;
 
 // The first line of a text file: nullopt when the file does not exist; at most kFolderCapacity
@@ -22,9 +21,10 @@ inline constexpr std::size_t kFolderCapacity = 100;
 // std::runtime_error naming the file when it exists but cannot be opened or read.
 std::optional<std::string> readFirstLine(const std::filesystem::path& file);
 
-// The client library named by the location file's first line: kClientLibrary for an empty line,
-// otherwise the folder, closed by "/" within kFolderCapacity characters, followed by it.
-std::string vendorLibFromFirstLine(std::string_view firstLine);
+// The client library named by the location file's first line: the library the system finds by
+// its usual search for an empty line, otherwise the folder, closed by the separator within
+// kFolderCapacity characters, followed by the library's file.
+std::string vendorLibFromFirstLine(std::string_view firstLine, const os::PlatformNames& names = os::kThisPlatform);
 
 // host:path; an empty server leaves the colon first.
 std::string databaseLocation(std::string_view server, std::string_view pathOnServer = kDefaultDatabasePath);

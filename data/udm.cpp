@@ -62,11 +62,11 @@ TDM::TDM(const config::SuiteConfig& config, SupplierWindowLink& window)
     Fornecedor.events.postError = [this](ds::ClientDataSet& d) { FornecedorPostError(d); };
 }
 
-void TDM::DataModuleCreate(const std::string& suiteFolder) {
+void TDM::DataModuleCreate(const std::filesystem::path& suiteFolder) {
     fb::ConnectionSettings& settings = SQLConnection1.settings();
     // Without its account the program cannot reach the database: a missing, unreadable or
     // refused file ends the start-up before anything else is set.
-    const std::string accountFile = suiteFolder + kAccountFileName;
+    const std::filesystem::path accountFile = suiteFolder / kAccountFileName;
     const auto account = readConnectionAccount(accountFile);
     if (!account) throw AccountFileError(missingAccountFileMessage(accountFile));
     // The designed settings, which an unreadable location file leaves as they are: the system's
@@ -82,7 +82,7 @@ void TDM::DataModuleCreate(const std::string& suiteFolder) {
     settings.database = path;
     std::optional<std::string> firstLine;
     try {
-        firstLine = readFirstLine(suiteFolder + kLocationFileName);
+        firstLine = readFirstLine(suiteFolder / kLocationFileName);
     } catch (const std::runtime_error& error) {
         throw std::runtime_error(std::string(error.what()) +
                                  ". O programa segue com a biblioteca cliente do sistema e o banco de dados deste "

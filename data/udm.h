@@ -10,6 +10,7 @@
 #include "platform/firebird/connection.h"
 #include "platform/firebird/transaction.h"
 
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -44,7 +45,7 @@ public:
     // CONEXAO.INI in the same folder: AccountFileError, with the user's message, when it is
     // missing, unreadable or refused (the program then ends). An unreadable location file throws
     // after the designed settings are in place, and the start-up goes on with them.
-    void DataModuleCreate(const std::string& suiteFolder);
+    void DataModuleCreate(const std::filesystem::path& suiteFolder);
 
     fb::Connection SQLConnection1;
     ds::SqlQuery SQLQuery1{SQLConnection1};

@@ -5,7 +5,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 build=${QUIVANEL_BUILD_DIR:-$root/build}
-"$root/scripts/configure.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+"$root/scripts/configure.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIVANEL_BENCHMARKS=ON
 cmake --build "$build" -j "$(nproc)"
 (cd "$build" && ctest --output-on-failure -j "$(nproc)" --timeout 600)
 
@@ -21,6 +21,9 @@ unit_tests=$(cd "$sanitized" && ctest -N -L gtest -E "$window_tests" -FA '.*' | 
 cmake --build "$sanitized" -j "$(nproc)" --target test_template $unit_tests
 (cd "$sanitized" && UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
    ctest --output-on-failure -j "$(nproc)" --timeout 600 -L gtest -E "$window_tests")
+
+# The rules and platform pieces built for Windows, their tests run under wine.
+"$root/scripts/test-windows.sh"
 
 # Bad input: each fuzz target for a bounded time.
 QUIVANEL_FUZZ_BUILD_DIR=${QUIVANEL_FUZZ_BUILD_DIR:-$root/build-fuzz} "$root/tests/fuzz/run-fuzzers.sh" 20

@@ -4,6 +4,7 @@
 // is gone, the connection forgets it, so that the next use attaches anew; the failing call still
 // reports its error and nothing is retried behind the caller's back.
 #include "platform/firebird/value.h"
+#include "platform/os/platform_names.h"
 
 #include <atomic>
 #include <cstdint>
@@ -18,7 +19,7 @@ class ClientLibrary;
 class Transaction;
 
 struct ConnectionSettings {
-    std::string vendorLib = "libfbclient.so.2";  // file name (system search) or path of the client library
+    std::string vendorLib{os::kThisPlatform.clientLibrary};  // file name (system search) or path of the client library
     std::string database;                        // "host:path", "host/port:path", or ":path" / "path" for embedded
     std::string userName;                        // empty: no user name is sent (embedded engine)
     std::string password;                        // never logged nor put into an error

@@ -9,27 +9,42 @@
 
 namespace quivanel::os {
 
-std::string programFolder() {
+std::filesystem::path programFolder() {
 #ifdef _WIN32
-    char buffer[MAX_PATH];
-    const DWORD n = GetModuleFileNameA(nullptr, buffer, MAX_PATH);
-    std::string path(buffer, n);
-    return path.substr(0, path.find_last_of("\\/") + 1);
+    // The wide form, which holds every letter a folder's name may have.
+    std::wstring path(MAX_PATH, L'\0');
+    DWORD n;
+    while ((n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()))) == path.size())
+        path.resize(path.size() * 2);
+    path.resize(n);
+    return std::filesystem::path(path).parent_path() / "";
 #else
     std::error_code ec;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) return "./";
-    std::string folder = exe.parent_path().string();
-    if (folder.empty() || folder.back() != '/') folder += '/';
-    return folder;
+    return exe.parent_path() / "";
 #endif
 }
 
-std::string suiteFolder() {
+std::filesystem::path configurationFolderOf(const std::filesystem::path& programFolder,
+                                            const std::filesystem::path& systemFolder) {
+    std::error_code ec;
+    return std::filesystem::exists(programFolder / "QUIVANEL.INI", ec) ? programFolder : systemFolder;
+}
+
+std::filesystem::path configurationFolder() {
+#ifdef _WIN32
+    return programFolder();
+#else
+    return configurationFolderOf(programFolder(), kSystemConfigurationFolder);
+#endif
+}
+
+std::filesystem::path suiteFolder() {
 #ifdef _WIN32
     return "c:\\quivanel\\";
 #else
-    return programFolder();
+    return configurationFolder();
 #endif
 }
 

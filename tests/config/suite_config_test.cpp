@@ -2,6 +2,7 @@
 #include "config/suite_config_file.h"
 #include "platform/text/casing.h"
 #include "platform/text/integer_text.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,9 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 using namespace quivanel::config;
@@ -60,11 +63,7 @@ void expectAllEmpty(const SuiteConfig& config) {
 // A folder of its own for each test, removed afterwards.
 class ConfigFolder {
 public:
-    ConfigFolder() {
-        std::string pattern = (fs::temp_directory_path() / "suite-config-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = fs::path(pattern) / "";
-    }
+    ConfigFolder() : path_(quivanel::fixtures::makeScratchFolder("suite-config") / "") {}
     ~ConfigFolder() {
         std::error_code ec;
         fs::permissions(file(), fs::perms::owner_all, ec);
@@ -377,6 +376,7 @@ TEST(SuiteConfigFile, FolderInPlaceOfTheFile) {
     expectAllEmpty(config);
 }
 
+#ifndef _WIN32  // read permission as Unix has it
 TEST(SuiteConfigFile, FileWithoutReadPermission) {
     if (::geteuid() == 0) GTEST_SKIP() << "running as root, which may read any file whatever its permissions";
     ConfigFolder folder;
@@ -392,6 +392,7 @@ TEST(SuiteConfigFile, FileWithoutReadPermission) {
     }
     EXPECT_EQ(config.ipDoServidorCentral, "");
 }
+#endif
 
 #ifdef __GLIBC__
 namespace {

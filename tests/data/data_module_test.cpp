@@ -10,6 +10,9 @@
 #include <fstream>
 #include <functional>
 
+#include <grp.h>
+#include <unistd.h>
+
 using namespace quivanel;
 
 namespace {
@@ -185,6 +188,28 @@ TEST_F(DataModule, AnAccountFileThatCannotBeUsedStopsTheCreation) {
             EXPECT_NE(text.find("abra o programa de novo"), std::string::npos) << text;
         }
         EXPECT_EQ(dm.SQLConnection1.settings().database, before);
+    }
+}
+
+// The installed file: owner and group may read it, the group being the clerks' own (this
+// account's group stands in for it here).
+TEST_F(DataModule, AccountFileReadableByItsDedicatedGroupOnly) {
+    namespace fs = std::filesystem;
+    const std::string file = db.folder().string() + "/CONEXAO.INI";
+    std::ofstream(file) << "USUARIO=SYSDBA\nSENHA=segredo\n";
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const std::string ownGroup = ::getgrgid(::getegid())->gr_name;
+    const auto account = data::readConnectionAccount(file, ownGroup);
+    ASSERT_TRUE(account);
+    EXPECT_EQ(account->password, "segredo");
+    try {
+        data::readConnectionAccount(file, "grupo-que-nao-existe");
+        FAIL() << "a file readable by a group that is not the dedicated one was accepted";
+    } catch (const data::AccountFileError& e) {
+        const std::string text = e.what();
+        EXPECT_NE(text.find("chown root:grupo-que-nao-existe"), std::string::npos) << text;
+        EXPECT_NE(text.find("chmod 640"), std::string::npos) << text;
+        EXPECT_EQ(text.find("segredo"), std::string::npos);
     }
 }
 

@@ -1,11 +1,10 @@
 #include "data/location_rules.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using quivanel::data::databaseLocation;
@@ -16,11 +15,7 @@ namespace {
 
 class LocationFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "location-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
+    void SetUp() override { folder_ = quivanel::fixtures::makeScratchFolder("location"); }
     void TearDown() override { fs::remove_all(folder_); }
 
     fs::path write(const std::string& bytes) const {
@@ -35,18 +30,31 @@ protected:
 }  // namespace
 
 TEST(LocationRules, ClosesTheFolderAndNamesTheLibrary) {
-    struct Case { std::string firstLine, library; };
+    namespace os = quivanel::os;
+    struct Case { const os::PlatformNames& names; std::string firstLine, library; };
     const std::string ninetyNine(99, 'd');
     const Case cases[] = {
-        {"", "libfbclient.so.2"},
-        {"/opt/ib/bin", "/opt/ib/bin/libfbclient.so.2"},
-        {"/opt/ib/bin/", "/opt/ib/bin/libfbclient.so.2"},
-        {"/opt/ib/bin ", "/opt/ib/bin /libfbclient.so.2"},
-        // The folder text holds 100 characters, its closing "/" included.
-        {"/" + ninetyNine, "/" + ninetyNine + "libfbclient.so.2"},
-        {ninetyNine, ninetyNine + "/libfbclient.so.2"},
+        {os::kWindowsNames, "", "gds32.dll"},
+        {os::kWindowsNames, "D:\\IB\\bin", "D:\\IB\\bin\\GDS32.DLL"},
+        {os::kWindowsNames, "D:\\IB\\bin\\", "D:\\IB\\bin\\GDS32.DLL"},
+        {os::kWindowsNames, "D:\\IB\\bin ", "D:\\IB\\bin \\GDS32.DLL"},
+        {os::kWindowsNames, "D:/IB/bin/", "D:/IB/bin/\\GDS32.DLL"},  // only "\\" closes a Windows folder
+        {os::kUnixNames, "", "libfbclient.so.2"},
+        {os::kUnixNames, "/opt/ib/bin", "/opt/ib/bin/libfbclient.so.2"},
+        {os::kUnixNames, "/opt/ib/bin/", "/opt/ib/bin/libfbclient.so.2"},
+        {os::kUnixNames, "/opt/ib/bin ", "/opt/ib/bin /libfbclient.so.2"},
+        // The folder text holds 100 characters, its closing separator included.
+        {os::kUnixNames, "/" + ninetyNine, "/" + ninetyNine + "libfbclient.so.2"},
+        {os::kUnixNames, ninetyNine, ninetyNine + "/libfbclient.so.2"},
+        // A full folder text has no room left for its closing separator.
+        {os::kWindowsNames, ninetyNine + "xy", ninetyNine + "xGDS32.DLL"},
     };
-    for (const auto& c : cases) EXPECT_EQ(vendorLibFromFirstLine(c.firstLine), c.library) << c.firstLine;
+    for (const auto& c : cases) EXPECT_EQ(vendorLibFromFirstLine(c.firstLine, c.names), c.library) << c.firstLine;
+#ifdef _WIN32
+    EXPECT_EQ(vendorLibFromFirstLine("D:\\IB\\bin"), "D:\\IB\\bin\\GDS32.DLL");
+#else
+    EXPECT_EQ(vendorLibFromFirstLine("/opt/ib/bin"), "/opt/ib/bin/libfbclient.so.2");
+#endif
 }
 
 TEST(LocationRules, PutsTheServerBeforeTheDatabasePath) {
@@ -85,6 +93,11 @@ TEST_F(LocationFile, UnreadableFileNamesThePath) {
         FAIL() << "a folder read as a file";
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find(directory.string()), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find("Erro ao ler o arquivo"), std::string::npos) << e.what();
+#ifdef _WIN32
+        const char* expected = "Erro ao abrir o arquivo";  // Windows opens no folder as a file
+#else
+        const char* expected = "Erro ao ler o arquivo";  // Unix opens it and fails at the first read
+#endif
+        EXPECT_NE(std::string(e.what()).find(expected), std::string::npos) << e.what();
     }
 }

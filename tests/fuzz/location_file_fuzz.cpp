@@ -43,9 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::require(line->size() <= data::kFolderCapacity, "the first line is cut to the folder's capacity");
     fuzz::require(line->find('\n') == std::string::npos, "the first line ends at its line feed");
 
-    const std::string library = data::vendorLibFromFirstLine(*line);
-    fuzz::require(library.ends_with(data::kClientLibrary), "the library is the client library's file");
-    fuzz::require(library.size() <= data::kFolderCapacity + std::string(data::kClientLibrary).size(),
-                  "the folder holds at most its capacity");
+    for (const os::PlatformNames* names : {&os::kUnixNames, &os::kWindowsNames}) {
+        const std::string library = data::vendorLibFromFirstLine(*line, *names);
+        fuzz::require(library.ends_with(line->empty() ? names->clientLibrary : names->clientInFolder),
+                      "the library is the client library's file");
+        fuzz::require(library.size() <= data::kFolderCapacity + names->clientInFolder.size(),
+                      "the folder holds at most its capacity");
+    }
     return 0;
 }

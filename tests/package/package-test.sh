@@ -1,36 +1,49 @@
 #!/usr/bin/env bash
-# package-test.sh BUILD_DIR: builds the Debian package of the build folder, unpacks it into a
-# scratch root and checks it as an installation would meet it: the files in their places and no
-# live configuration among them, the dependencies declared, every library of the installed program
+# package-test.sh BUILD_DIR: builds the Debian package as the README says (scripts/build-package.sh:
+# Debian's build flags, no tests, no benchmarks, lintian without errors) in BUILD_DIR/package,
+# unpacks it into a scratch root and checks it as an installation would meet it: the files in
+# their places and no live configuration among them, the Debian files, the hardening, the
+# dependencies declared, the group made at installation, every library of the installed program
 # found, and the program starting under Xvfb as far as its missing-QUIVANEL.INI message (there is
-# none beside it), captioned with the application's title and answered with Return, after which
-# it ends with exit code 0.
+# none beside it nor in /etc/opt), captioned with the application's title and answered with Return,
+# after which it ends with exit code 0.
 set -euo pipefail
 build=$(realpath "$1")
+here=$(cd "$(dirname "$0")" && pwd)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 package=quivanel-fornecedores
 folder=opt/quivanel/fornecedores
+config=etc/opt/quivanel/fornecedores
 root=$scratch/root
 
-for tool in cpack dpkg-deb ldd xvfb-run xdotool; do
+for tool in cpack dpkg-deb dpkg-buildflags lintian readelf ldd xvfb-run xdotool; do
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps.sh installs it)"
 done
 
-if ! timeout 240 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1; then
-  cat "$scratch/cpack.log" >&2
-  fail "cpack did not build the package"
+# The package build must not need GoogleTest: configured as if it were not installed.
+launcher=$(sed -n 's/^CMAKE_CXX_COMPILER_LAUNCHER:[A-Z]*=//p' "$build/CMakeCache.txt")
+if ! timeout 400 "$here/../../scripts/build-package.sh" "$build/package" -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
+       ${launcher:+-DCMAKE_CXX_COMPILER_LAUNCHER="$launcher"} >"$scratch/build.log" 2>&1; then
+  cat "$scratch/build.log" >&2
+  fail "scripts/build-package.sh did not build a package that lintian accepts"
 fi
-debs=("$scratch"/out/*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one .deb, found: ${debs[*]}"
-deb=${debs[0]}
+deb=$(tail -n 1 "$scratch/build.log")
+[ -f "$deb" ] || fail "no package: $deb"
+[ -z "$(cd "$build/package" && ctest -N | grep 'Test *#')" ] || fail "the package build has tests"
+[ ! -d "$build/package/bench" ] || fail "the package build has benchmarks"
+# Only the add-on's folders are overridden, and lintian flagged no missing hardening.
+hardening=$(grep -E '^[EWI]: .*hardening-' "$scratch/build.log" || true)
+[ -z "$hardening" ] || fail "lintian: $hardening"
+lintian --show-overrides "$deb" 2>/dev/null | grep '^O:' | grep -Ev ' (dir-or-file-in-opt|dir-or-file-in-etc-opt) ' \
+  && fail "lintian tags overridden beyond the /opt and /etc/opt folders"
 
 # Declared dependencies.
 [ "$(dpkg-deb -f "$deb" Package)" = "$package" ] || fail "package name"
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libqt6widgets6 libfbclient2 qt6-translations-l10n; do
+for needed in libqt6widgets6 libfbclient2 adduser qt6-translations-l10n; do  # adduser: addgroup
   grep -Eq "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 grep -q firebird3.0-server-core <<<"$(dpkg-deb -f "$deb" Recommends)" || fail "firebird3.0-server-core not recommended"
@@ -42,18 +55,38 @@ program=$root/$folder/$package
 [ "$(ls "$root/$folder")" = "$package" ] || fail "the program folder holds more than the program: $(ls "$root/$folder")"
 desktop=$root/usr/share/applications/$package.desktop
 icon=$root/usr/share/icons/hicolor/scalable/apps/$package.svg
-examples=$root/usr/share/doc/$package/examples
-for file in "$desktop" "$icon" "$examples/QUIVANEL.INI" "$examples/CONEXAO.INI"; do
+doc=$root/usr/share/doc/$package
+for file in "$desktop" "$icon" "$root/$config/QUIVANEL.INI.exemplo" "$root/$config/CONEXAO.INI.exemplo" \
+            "$doc/copyright" "$doc/changelog.Debian.gz"; do
   [ -s "$file" ] || fail "missing ${file#"$root"}"
 done
-live=$(find "$root" \( -iname QUIVANEL.INI -o -iname CONEXAO.INI \) -not -path "$examples/*")
+live=$(find "$root" \( -iname QUIVANEL.INI -o -iname CONEXAO.INI \))
 [ -z "$live" ] || fail "live configuration files in the package: $live"
+dpkg-deb -e "$deb" "$scratch/control"
+for example in QUIVANEL.INI.exemplo CONEXAO.INI.exemplo; do
+  grep -qx "/$config/$example" "$scratch/control/conffiles" || fail "/$config/$example is no conffile"
+done
+version=$(dpkg-deb -f "$deb" Version)
+[ "$(zcat "$doc/changelog.Debian.gz" | head -n 1)" = "$package ($version) stable; urgency=medium" ] \
+  || fail "the changelog's last entry is not version $version"
 grep -q '<svg' "$icon" || fail "the icon is not an SVG image"
 for entry in "Type=Application" "Name=Cadastro de Fornecedores" "Exec=/$folder/$package" "Icon=$package"; do
   grep -qx "$entry" "$desktop" || fail "desktop entry lacks '$entry'"
 done
 grep -Eq '^Categories=(.*;)?Office;' "$desktop" || fail "desktop entry not in the Office category"
 if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$desktop" || fail "desktop entry invalid"; fi
+
+# Installing makes the system group of the program's users (addgroup itself stands in here).
+mkdir "$scratch/bin"
+printf '#!/bin/sh\necho "$@" > "%s/addgroup.args"\n' "$scratch" > "$scratch/bin/addgroup"
+chmod +x "$scratch/bin/addgroup"
+PATH=$scratch/bin:$PATH sh "$scratch/control/postinst" configure
+[ "$(cat "$scratch/addgroup.args")" = "--system --quiet quivanel" ] || fail "postinst: addgroup $(cat "$scratch/addgroup.args")"
+
+# Hardening: read-only relocations bound at start, and the checked forms of the C library's functions.
+grep -q 'BIND_NOW' <<<"$(readelf -d "$program")" || fail "the program is not linked with -z now"
+grep -q 'GNU_RELRO' <<<"$(readelf -lW "$program")" || fail "the program is not linked with -z relro"
+grep -Eq '__[a-z]+_chk@' <<<"$(readelf --dyn-syms -W "$program")" || fail "the program was not built with _FORTIFY_SOURCE"
 
 # Libraries: those the program links, and the database client it loads at run time.
 libraries=$(ldd "$program")
@@ -76,6 +109,10 @@ xdotool windowfocus --sync "$window" key Return
 wait "$program"
 EOF
 chmod +x "$scratch/answer.sh"
+if [ -e "/$config/QUIVANEL.INI" ]; then
+  echo "package ok: $(basename "$deb") (start not tried: this machine has /$config/QUIVANEL.INI)"
+  exit 0
+fi
 status=0
 timeout 90 xvfb-run -a -s "-screen 0 1024x768x24" "$scratch/answer.sh" "$program" || status=$?
 [ "$status" -eq 0 ] || fail "the installed program did not show its message and end with 0 (exit code $status)"

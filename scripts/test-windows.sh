@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Cross-builds for Windows, with Debian's mingw-w64 toolchain, the libraries that need neither
+# widgets nor a database (text, os, config and the rules of data/, window/ and signin/) with
+# GoogleTest built from Debian's googletest sources, and runs their tests under wine. Extra
+# arguments go to CMake.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${QUIVANEL_WINDOWS_BUILD_DIR:-$root/build-windows}
+"$root/scripts/configure.sh" "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DQUIVANEL_CORE_ONLY=ON \
+  -DQUIVANEL_GTEST_SOURCE_DIR=/usr/src/googletest -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+cmake --build "$build" -j "$(nproc)"
+# The prefix is made once, before the tests start side by side in it.
+"$root/cmake/wine-run.sh" "$build/wine-prefix" wineboot --init
+(cd "$build" && ctest --output-on-failure -j "$(nproc)" --timeout 300)
+WINEPREFIX=$build/wine-prefix /usr/lib/wine/wineserver -w  # the prefix's server, when it has ended
