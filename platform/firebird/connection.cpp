@@ -68,18 +68,23 @@ void Connection::open() {
     ++generation_;
 }
 
-void Connection::close() {
+void Connection::close() { detach(true); }
+
+void Connection::forgetLostAttachment() noexcept { detach(false); }
+
+void Connection::detach(bool freeStatements) noexcept {
     if (!connected()) return;
+    if (freeStatements) statements_.clear();
     ISC_STATUS_ARRAY status;
     isc_db_handle db = toApiHandle(handle_);
     handle_ = 0;
+    // A lost attachment's statements went with it: forgotten, not freed.
+    statements_.clear();
     // A lost attachment cannot be detached cleanly; it is forgotten all the same.
     library_->isc_detach_database(status, &db);
 }
 
-void Connection::forgetLostAttachment() noexcept { close(); }
-
-Transaction Connection::startTransaction() { return Transaction(*this); }
+Transaction Connection::startTransaction(TransactionKind kind) { return Transaction(*this, kind); }
 
 std::int64_t Connection::executeDirect(std::string_view sql, const Params& params) {
     Transaction transaction(*this);
