@@ -136,6 +136,7 @@ private:
     void scrolled();
     void notify(DataEvent event, const std::string& field = {});
     void load(std::size_t keepRow);
+    void keepRowNumber(std::size_t keepRow);
     void takeBack(const PendingChange& refused);
 
     Provider provider_;
@@ -146,6 +147,7 @@ private:
 
     std::vector<FieldDef> fields_;
     std::vector<Row> rows_;
+    ReadMark readMark_;
     std::size_t current_ = 0;
     bool bof_ = true, eof_ = true;
     DataSetState state_ = DataSetState::Inactive;

@@ -1,10 +1,13 @@
 #include "platform/dataset/provider.h"
 
+#include "platform/dataset/incremental_read.h"
 #include "platform/firebird/connection.h"
 #include "platform/firebird/error.h"
 #include "platform/firebird/statement.h"
 #include "platform/firebird/transaction.h"
 #include "platform/text/casing.h"
+
+#include <optional>
 
 namespace quivanel::ds {
 namespace {
@@ -20,11 +23,37 @@ FieldDef toFieldDef(const fb::ColumnInfo& column) {
     return def;
 }
 
-std::size_t keyIndex(const std::vector<FieldDef>& fields, const std::string& key) {
-    const std::string wanted = text::upperAscii(key);
+std::optional<std::size_t> indexOf(const std::vector<FieldDef>& fields, const std::string& name) {
+    const std::string wanted = text::upperAscii(name);
     for (std::size_t i = 0; i < fields.size(); ++i)
         if (text::upperAscii(fields[i].name) == wanted) return i;
+    return std::nullopt;
+}
+
+std::size_t keyIndex(const std::vector<FieldDef>& fields, const std::string& key) {
+    if (auto i = indexOf(fields, key)) return *i;
     throw fb::Error(fb::ErrorKind::Other, "apply", "a chave " + key + " n\xE3o est\xE1 entre os campos lidos");
+}
+
+// The current row of a reading statement, text exactly as stored.
+Row rowOf(const fb::Statement& statement, const std::vector<FieldDef>& fields) {
+    Row row;
+    row.reserve(fields.size());
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (statement.isNull(i)) row.emplace_back(fb::Null{});
+        else if (fields[i].type == FieldType::Text) row.emplace_back(std::string(statement.text(i)));
+        else row.push_back(statement.value(i));
+    }
+    return row;
+}
+
+ReadResult readAll(fb::Transaction& transaction, const std::string& selectSql, const fb::Params& params) {
+    ReadResult result;
+    fb::Statement statement(transaction, selectSql);
+    for (const auto& column : statement.columns()) result.fields.push_back(toFieldDef(column));
+    statement.execute(params);
+    while (statement.fetch()) result.rows.push_back(rowOf(statement, result.fields));
+    return result;
 }
 
 // The statement and parameters that write one change.
@@ -69,24 +98,54 @@ Provider::Provider(fb::Connection& connection, std::string table, std::string ke
     : connection_(connection), table_(std::move(table)), keyField_(std::move(keyField)) {}
 
 ReadResult Provider::read(const std::string& selectSql, const fb::Params& params) const {
-    ReadResult result;
-    fb::Transaction transaction = connection_.startTransaction();
-    fb::Statement statement(transaction, selectSql);
-    for (const auto& column : statement.columns()) result.fields.push_back(toFieldDef(column));
-    statement.execute(params);
-    const std::size_t n = result.fields.size();
-    while (statement.fetch()) {
-        Row row;
-        row.reserve(n);
-        for (std::size_t i = 0; i < n; ++i) {
-            if (statement.isNull(i)) row.emplace_back(fb::Null{});
-            else if (result.fields[i].type == FieldType::Text) row.emplace_back(std::string(statement.text(i)));
-            else row.push_back(statement.value(i));
-        }
-        result.rows.push_back(std::move(row));
-    }
+    fb::Transaction transaction = connection_.startTransaction(fb::TransactionKind::Snapshot);
+    ReadResult result = readAll(transaction, selectSql, params);
+    result.mark = {transaction.oldestActive(), connection_.generation()};
     transaction.commit();
     return result;
+}
+
+ReadMark Provider::reread(const std::string& selectSql, const fb::Params& params, std::vector<FieldDef>& fields,
+                          std::vector<Row>& rows, const ReadMark& since) const {
+    fb::Transaction transaction = connection_.startTransaction(fb::TransactionKind::Snapshot);
+    const ReadMark mark{transaction.oldestActive(), connection_.generation()};
+    if (since.valid() && since.generation == mark.generation && params.empty() &&
+        readChangesInto(transaction, selectSql, fields, rows, since)) {
+        transaction.commit();
+        return mark;
+    }
+    ReadResult whole = readAll(transaction, selectSql, params);
+    transaction.commit();
+    fields = std::move(whole.fields);
+    rows = std::move(whole.rows);
+    return mark;
+}
+
+bool Provider::readChangesInto(fb::Transaction& transaction, const std::string& selectSql,
+                               const std::vector<FieldDef>& fields, std::vector<Row>& rows, const ReadMark& since) const {
+    const auto plain = parsePlainSelect(selectSql);
+    if (!plain || text::upperAscii(plain->table) != text::upperAscii(table_)) return false;
+    const auto key = indexOf(fields, keyField_), order = indexOf(fields, plain->orderBy);
+    if (!key || !order) return false;
+
+    // More changed rows than this are read faster with everything else.
+    constexpr std::size_t kMostChanged = 64;
+    std::vector<Row> changed;
+    {
+        fb::Statement statement(transaction,
+                                "select " + plain->columns + " from " + plain->table + " where RDB$RECORD_VERSION >= ?");
+        if (statement.columns().size() != fields.size()) return false;
+        statement.execute({since.oldestActive});
+        while (statement.fetch()) {
+            if (changed.size() == kMostChanged) return false;
+            changed.push_back(rowOf(statement, fields));
+        }
+    }
+    fb::Statement count(transaction, "select count(*) from " + plain->table);
+    count.execute();
+    count.fetch();
+    const auto tableRows = std::get<std::int64_t>(count.value(0));
+    return mergeChanges(rows, std::move(changed), *key, *order, tableRows);
 }
 
 void Provider::apply(const std::vector<FieldDef>& fields, const std::vector<Change>& changes) const {

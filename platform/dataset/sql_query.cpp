@@ -22,7 +22,7 @@ void SqlQuery::setSql(std::string sql) {
 
 void SqlQuery::open(const fb::Params& params) {
     if (active_) return;
-    fb::Transaction transaction = connection_.startTransaction();
+    fb::Transaction transaction = connection_.startTransaction(fb::TransactionKind::ReadOnly);
     fb::Statement statement(transaction, sql_);
     std::vector<std::string> names;
     for (const auto& column : statement.columns()) names.push_back(text::upperAscii(column.name));
