@@ -111,6 +111,7 @@ public:
     // place) and ApplyError is thrown. Refused changes never stay pending.
     void applyUpdates();
     void refresh();  // re-read; refused while changes are pending
+    const ReadMark& lastRead() const { return readMark_; }
 
     // Fields of the current record.
     const std::vector<FieldDef>& fields() const { return fields_; }

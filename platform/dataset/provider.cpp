@@ -100,7 +100,7 @@ Provider::Provider(fb::Connection& connection, std::string table, std::string ke
 ReadResult Provider::read(const std::string& selectSql, const fb::Params& params) const {
     fb::Transaction transaction = connection_.startTransaction(fb::TransactionKind::Snapshot);
     ReadResult result = readAll(transaction, selectSql, params);
-    result.mark = {transaction.oldestActive(), connection_.generation()};
+    result.mark = {transaction.oldestActive(), connection_.generation(), result.rows.size()};
     transaction.commit();
     return result;
 }
@@ -108,21 +108,23 @@ ReadResult Provider::read(const std::string& selectSql, const fb::Params& params
 ReadMark Provider::reread(const std::string& selectSql, const fb::Params& params, std::vector<FieldDef>& fields,
                           std::vector<Row>& rows, const ReadMark& since) const {
     fb::Transaction transaction = connection_.startTransaction(fb::TransactionKind::Snapshot);
-    const ReadMark mark{transaction.oldestActive(), connection_.generation()};
+    ReadMark mark{transaction.oldestActive(), connection_.generation()};
     if (since.valid() && since.generation == mark.generation && params.empty() &&
-        readChangesInto(transaction, selectSql, fields, rows, since)) {
+        readChangesInto(transaction, selectSql, fields, rows, since, mark.rowsFetched)) {
         transaction.commit();
         return mark;
     }
     ReadResult whole = readAll(transaction, selectSql, params);
     transaction.commit();
+    mark.rowsFetched = whole.rows.size();
     fields = std::move(whole.fields);
     rows = std::move(whole.rows);
     return mark;
 }
 
 bool Provider::readChangesInto(fb::Transaction& transaction, const std::string& selectSql,
-                               const std::vector<FieldDef>& fields, std::vector<Row>& rows, const ReadMark& since) const {
+                               const std::vector<FieldDef>& fields, std::vector<Row>& rows, const ReadMark& since,
+                               std::size_t& fetched) const {
     const auto plain = parsePlainSelect(selectSql);
     if (!plain || text::upperAscii(plain->table) != text::upperAscii(table_)) return false;
     const auto key = indexOf(fields, keyField_), order = indexOf(fields, plain->orderBy);
@@ -145,6 +147,7 @@ bool Provider::readChangesInto(fb::Transaction& transaction, const std::string& 
     count.execute();
     count.fetch();
     const auto tableRows = std::get<std::int64_t>(count.value(0));
+    fetched = changed.size();
     return mergeChanges(rows, std::move(changed), *key, *order, tableRows);
 }
 

@@ -27,6 +27,7 @@ struct Change {
 struct ReadMark {
     std::int64_t oldestActive = -1;  // none: the next read reads everything
     std::uint64_t generation = 0;    // of the attachment it was read on
+    std::size_t rowsFetched = 0;     // every row, or only those written since the previous read
     bool valid() const { return oldestActive >= 0; }
 };
 
@@ -62,7 +63,8 @@ public:
 
 private:
     bool readChangesInto(fb::Transaction& transaction, const std::string& selectSql,
-                         const std::vector<FieldDef>& fields, std::vector<Row>& rows, const ReadMark& since) const;
+                         const std::vector<FieldDef>& fields, std::vector<Row>& rows, const ReadMark& since,
+                         std::size_t& fetched) const;
 
     fb::Connection& connection_;
     std::string table_;
