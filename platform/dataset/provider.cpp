@@ -132,21 +132,31 @@ bool Provider::readChangesInto(fb::Transaction& transaction, const std::string& 
 
     // More changed rows than this are read faster with everything else.
     constexpr std::size_t kMostChanged = 64;
+    constexpr std::size_t kLocationSize = 8;
+    // One pass over the table that reads no column: how many rows it holds and where the rows
+    // written since lie (each row's location, RDB$DB_KEY, is eight bytes). The locations come as
+    // text, cut one location past the most that are worth it, rather than as a blob, which would
+    // cost three more calls to the server.
+    const std::string room = std::to_string((kMostChanged + 1) * kLocationSize);
+    fb::Statement where(transaction, "select count(*), cast(substring(list(iif(RDB$RECORD_VERSION >= ?, RDB$DB_KEY, "
+                                     "null), '') from 1 for " + room + ") as varchar(" + room +
+                                         ") character set octets) from " + plain->table);
+    where.execute({since.oldestActive});
+    if (!where.fetch()) return false;
+    const auto tableRows = std::get<std::int64_t>(where.value(0));
+    const std::string locations(where.isNull(1) ? std::string_view{} : where.text(1));
+    if (locations.size() % kLocationSize != 0 || locations.size() / kLocationSize > kMostChanged) return false;
+
     std::vector<Row> changed;
-    {
-        fb::Statement statement(transaction,
-                                "select " + plain->columns + " from " + plain->table + " where RDB$RECORD_VERSION >= ?");
-        if (statement.columns().size() != fields.size()) return false;
-        statement.execute({since.oldestActive});
-        while (statement.fetch()) {
-            if (changed.size() == kMostChanged) return false;
-            changed.push_back(rowOf(statement, fields));
+    if (!locations.empty()) {
+        fb::Statement row(transaction, "select " + plain->columns + " from " + plain->table + " where RDB$DB_KEY = ?");
+        if (row.columns().size() != fields.size()) return false;
+        for (std::size_t at = 0; at < locations.size(); at += kLocationSize) {
+            row.execute({locations.substr(at, kLocationSize)});
+            if (!row.fetch()) return false;
+            changed.push_back(rowOf(row, fields));
         }
     }
-    fb::Statement count(transaction, "select count(*) from " + plain->table);
-    count.execute();
-    count.fetch();
-    const auto tableRows = std::get<std::int64_t>(count.value(0));
     fetched = changed.size();
     return mergeChanges(rows, std::move(changed), *key, *order, tableRows);
 }
