@@ -209,6 +209,18 @@ TEST_P(IncrementalReread, OneStoreReadsOneRow) {
     expectSameAsFullRead("after one store");
 }
 
+// Past the changed rows worth reading alone, and after a delete elsewhere, the table is read whole.
+TEST_P(IncrementalReread, ManyChangesOrADeleteElsewhereAreReadWhole) {
+    remote.executeDirect("update FORNECED set CIDADE = 'Outra'");  // all 90 rows
+    set.refresh();
+    EXPECT_EQ(set.lastRead().rowsFetched, set.recordCount());
+    expectSameAsFullRead("after every row changed");
+    remote.executeDirect("delete from FORNECED where CODIGO = '2500'");
+    set.refresh();
+    EXPECT_EQ(set.lastRead().rowsFetched, set.recordCount());
+    expectSameAsFullRead("after a delete elsewhere");
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, IncrementalReread, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Loopback" : "Embedded"; });
 
