@@ -344,8 +344,10 @@ void ClientDataSet::refresh() {
     checkActive();
     if (!pending_.empty()) throw DataSetError("Must apply updates before refreshing data");
     checkBrowseMode();
-    // Every change of this record set is applied by now, so the cache is the last read plus those
-    // changes: reading what was written since brings it up to date.
+    // When every change of this record set is applied, the cache is the last read plus those
+    // changes, and reading what was written since brings it up to date. A store that ending the
+    // editing left pending is not in the database: the rows are read whole, as they stand there.
+    if (!pending_.empty()) readMark_ = {};
     readMark_ = provider_.reread(selectSql_, selectParams_, fields_, rows_, readMark_);
     keepRowNumber(current_);
     notify(DataEvent::DataSetChanged);
