@@ -8,8 +8,8 @@
 //
 // TEMPLATE.fdb is the schema database the build makes (build/test-template.fdb). The batch is
 // measured on the embedded engine only; a server given (as run-benchmarks.sh does) is not used.
-#include "app/form_formulas.h"
-#include "data/udm.h"
+#include "bench/bench_window.h"
+#include "bench/supplier_rows.h"
 #include "platform/firebird/connection.h"
 #include "platform/firebird/statement.h"
 #include "platform/firebird/transaction.h"
@@ -18,14 +18,10 @@
 #include "window/cnpj_rules.h"
 #include "window/name_rules.h"
 
-#include <QFrame>
-#include <QTest>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -47,20 +43,6 @@ struct Supplier {
     std::string code, nome, nomeFantasia, cnpj;
 };
 
-// Twelve digits and their two check digits.
-std::string withCheckDigits(std::string twelve) {
-    for (int round = 0; round < 2; ++round) {
-        int sum = 0, weight = 2;
-        for (auto it = twelve.rbegin(); it != twelve.rend(); ++it) {
-            sum += (*it - '0') * weight;
-            weight = weight == 9 ? 2 : weight + 1;
-        }
-        const int rest = sum % 11;
-        twelve += static_cast<char>('0' + (rest < 2 ? 0 : 11 - rest));
-    }
-    return twelve;
-}
-
 // Corporate names typed in capitals, trade names already in the register's form (so no trade
 // name is carried into the other tables), a valid CNPJ each.
 std::vector<Supplier> suppliers(int count) {
@@ -71,7 +53,7 @@ std::vector<Supplier> suppliers(int count) {
         const std::string n = buffer;
         std::snprintf(buffer, sizeof buffer, "%08d0001", 10000000 + i * 7);
         out.push_back({n, "DROGARIA FARMAC\xCAUTICA DO POVO " + n, "Insumos Farma " + n,
-                       withCheckDigits(buffer)});
+                       bench::withCheckDigits(buffer)});
     }
     return out;
 }
@@ -87,30 +69,8 @@ void fill(fb::Connection& connection, const std::vector<Supplier>& rows) {
     transaction.commit();
 }
 
-// The statements of db/indexes.sql, each committed by itself.
-void createIndexes(fb::Connection& connection) {
-    std::ifstream in(QUIVANEL_INDEXES_SQL);
-    if (!in) throw std::runtime_error(std::string("cannot read ") + QUIVANEL_INDEXES_SQL);
-    std::stringstream whole;
-    whole << in.rdbuf();
-    std::string sql = whole.str();
-    for (std::size_t open; (open = sql.find("/*")) != std::string::npos;)
-        sql.erase(open, sql.find("*/", open) + 2 - open);
-    std::stringstream statements(sql);
-    for (std::string statement; std::getline(statements, statement, ';');) {
-        if (statement.find_first_not_of(" \t\r\n") == std::string::npos) continue;
-        if (statement.find("COMMIT") != std::string::npos) continue;
-        connection.executeDirect(statement);
-    }
-}
-
 double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-std::string iniLine(std::string label, const std::string& value) {
-    label.resize(47, '.');
-    return label + ": " + value + "\r\n";
 }
 
 // A private copy of the template with the suppliers, and the optional indexes when asked.
@@ -124,38 +84,23 @@ fs::path prepareDatabase(const fs::path& templateFile, const fs::path& folder, c
     settings.database = file.string();
     fb::Connection connection(settings);
     fill(connection, rows);
-    if (indexes) createIndexes(connection);
+    if (indexes) bench::createIndexes(connection);
     return file;
 }
 
 // The window started as the program starts it, signed in, then "Formatar Nomes" clicked.
 double timeTheBatch(const fs::path& folder, const fs::path& file, widgets::RecordingMessageService& messages) {
-    const std::string suite = folder.string() + "/";
-    std::ofstream(suite + "QUIVANEL.INI", std::ios::binary)
-        << iniLine("IP DO SERVIDOR CENTRAL", "") << iniLine("COR DE FUNDO DAS TELAS", "15787740");
-    std::ofstream(suite + "CONEXAO.INI") << "USUARIO=\nSENHA=\nBANCO=" << file.string() << "\n";
-    fs::permissions(suite + "CONEXAO.INI", fs::perms::owner_read | fs::perms::owner_write);
-
-    app::TFormFormulas form(messages);
-    if (!form.FormCreate(suite)) throw std::runtime_error("the window did not start");
-    data::TDM dm(form.SuiteConfig, form);
-    dm.DataModuleCreate(suite);
-    form.bindData(dm);
-    form.show();
-    QApplication::setActiveWindow(&form);
-    if (!QTest::qWaitForWindowActive(&form) || !form.PainelLogin->isVisible())
-        throw std::runtime_error("the window was not activated");
-    form.admit();
-    messages.recorded.clear();
+    fb::ConnectionSettings settings;
+    settings.database = file.string();
+    bench::BenchWindow window(folder, settings, messages);
 
     const auto start = std::chrono::steady_clock::now();
-    form.BitBtn2Click();
+    window.form.BitBtn2Click();
     const double seconds = secondsSince(start);
 
     if (messages.recorded.size() != 1 || messages.recorded[0].text != "Pronto")
         throw std::runtime_error("the batch did not end with \"Pronto\": " +
                                  (messages.recorded.empty() ? std::string("nothing") : messages.recorded[0].text));
-    form.close();
     return seconds;
 }
 

@@ -1,13 +1,14 @@
 // Opens and re-reads the supplier record set with the register's own reading statement and sets
 // it, in the same run, against the bare fetch floor and against what a developer would otherwise
-// pick: a QSqlQuery over Qt's Firebird driver (QIBASE) filling a cache of the same rows. Open and
-// re-read must stay within 1.3x of the floor, also with the program's connection gate (the read
-// on a worker thread while the window waits); the exit status says whether they did.
+// pick: a QSqlQuery over Qt's Firebird driver (QIBASE) filling a cache of the same rows. Open, a
+// full read, must stay within 1.1x of the floor, also with the program's connection gate (the read
+// on a worker thread while the window waits); the exit status says whether it did. The re-read
+// reads only what was written since the last read, here nothing: it is shown for comparison.
 //
 //   record_set_bench TEMPLATE.fdb [HOST/PORT PASSWORD]
 //
 // The floor reads the same ordered statement, so that the ratios measure the reading and caching,
-// not the server's sort. Every reading replaces a cache that is already full, as a re-read does.
+// not the server's sort. Every reading replaces a cache that is already full.
 #include "bench/bare_fetch.h"
 #include "bench/bench_run.h"
 #include "bench/supplier_rows.h"
@@ -34,7 +35,7 @@ using namespace quivanel;
 namespace {
 
 constexpr int kRounds = 15;
-constexpr double kLimit = 1.3;
+constexpr double kLimit = 1.1;
 bool overLimit = false;
 
 using QtRow = std::vector<QVariant>;
@@ -86,7 +87,7 @@ void printRow(const char* what, double ms, double floor, bool limited) {
     const double ratio = ms / floor;
     const bool over = limited && ratio > kLimit;
     overLimit = overLimit || over;
-    std::printf("  %-28s %9.2f ms %7.2fx%s\n", what, ms, ratio, over ? "  over the 1.3x limit" : "");
+    std::printf("  %-28s %9.2f ms %7.2fx%s\n", what, ms, ratio, over ? "  over the 1.1x limit" : "");
 }
 
 void compare(const char* label, const fb::ConnectionSettings& settings) {
@@ -104,7 +105,7 @@ void compare(const char* label, const fb::ConnectionSettings& settings) {
     std::vector<bench::BareRow> floorCache = bare.read(data::kFornecedorSelect);  // warms the page cache
     std::vector<QtRow> qtCache = qt.read(data::kFornecedorSelect);
     suppliers.open();
-    std::vector<double> floor, open, refresh, gatedRefresh, qsql;
+    std::vector<double> floor, open, refresh, gatedOpen, qsql;
     for (int round = 0; round < kRounds; ++round) {
         floor.push_back(bench::millisecondsOf([&] {
             floorCache = bare.read(data::kFornecedorSelect);
@@ -119,8 +120,9 @@ void compare(const char* label, const fb::ConnectionSettings& settings) {
             suppliers.refresh();
             return suppliers.recordCount();
         }));
-        gatedRefresh.push_back(bench::millisecondsOf([&] {
-            gatedSuppliers.refresh();
+        gatedSuppliers.close();
+        gatedOpen.push_back(bench::millisecondsOf([&] {
+            gatedSuppliers.open();
             return gatedSuppliers.recordCount();
         }));
         qsql.push_back(bench::millisecondsOf([&] {
@@ -132,8 +134,8 @@ void compare(const char* label, const fb::ConnectionSettings& settings) {
     std::printf("%s: %d suppliers x 16 columns, median of %d rounds\n", label, bench::kSupplierRows, kRounds);
     printRow("bare C API (floor)", f, f, false);
     printRow("ClientDataSet open()", bench::median(open), f, true);
-    printRow("ClientDataSet refresh()", bench::median(refresh), f, true);
-    printRow("refresh(), window's gate", bench::median(gatedRefresh), f, true);
+    printRow("open(), window's gate", bench::median(gatedOpen), f, true);
+    printRow("refresh(), nothing written", bench::median(refresh), f, false);
     printRow("QSqlQuery over QIBASE", bench::median(qsql), f, false);
 }
 

@@ -6,6 +6,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 
 namespace quivanel::bench {
@@ -25,6 +28,35 @@ void fillSuppliers(fb::Connection& connection) {
                         "123.456.789.110", "9876543", std::int64_t{30 + i % 60}});
     }
     transaction.commit();
+}
+
+std::string withCheckDigits(std::string twelve) {
+    for (int round = 0; round < 2; ++round) {
+        int sum = 0, weight = 2;
+        for (auto it = twelve.rbegin(); it != twelve.rend(); ++it) {
+            sum += (*it - '0') * weight;
+            weight = weight == 9 ? 2 : weight + 1;
+        }
+        const int rest = sum % 11;
+        twelve += static_cast<char>('0' + (rest < 2 ? 0 : 11 - rest));
+    }
+    return twelve;
+}
+
+void createIndexes(fb::Connection& connection) {
+    std::ifstream in(QUIVANEL_INDEXES_SQL);
+    if (!in) throw std::runtime_error(std::string("cannot read ") + QUIVANEL_INDEXES_SQL);
+    std::stringstream whole;
+    whole << in.rdbuf();
+    std::string sql = whole.str();
+    for (std::size_t open; (open = sql.find("/*")) != std::string::npos;)
+        sql.erase(open, sql.find("*/", open) + 2 - open);
+    std::stringstream statements(sql);
+    for (std::string statement; std::getline(statements, statement, ';');) {
+        if (statement.find_first_not_of(" \t\r\n") == std::string::npos) continue;
+        if (statement.find("COMMIT") != std::string::npos) continue;
+        connection.executeDirect(statement);
+    }
 }
 
 }  // namespace quivanel::bench

@@ -1,6 +1,7 @@
 #include "platform/dataset/client_data_set.h"
 
 #include "platform/dataset/errors.h"
+#include "platform/dataset/row_order.h"
 #include "platform/firebird/transaction.h"
 #include "platform/text/casing.h"
 #include "platform/text/integer_text.h"
@@ -8,21 +9,6 @@
 #include <algorithm>
 
 namespace quivanel::ds {
-namespace {
-
-// Firebird's order for text under a binary collation: bytes compared unsigned, the shorter text
-// padded with blanks.
-int compareAsDatabase(std::string_view a, std::string_view b) {
-    const std::size_t n = std::max(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const auto ca = static_cast<unsigned char>(i < a.size() ? a[i] : ' ');
-        const auto cb = static_cast<unsigned char>(i < b.size() ? b[i] : ' ');
-        if (ca != cb) return ca < cb ? -1 : 1;
-    }
-    return 0;
-}
-
-}  // namespace
 
 // ---- FieldRef -------------------------------------------------------------------------------
 
@@ -101,6 +87,11 @@ void ClientDataSet::load(std::size_t keepRow) {
     ReadResult result = provider_.read(selectSql_, selectParams_);
     fields_ = std::move(result.fields);
     rows_ = std::move(result.rows);
+    readMark_ = result.mark;
+    keepRowNumber(keepRow);
+}
+
+void ClientDataSet::keepRowNumber(std::size_t keepRow) {
     current_ = rows_.empty() ? 0 : std::min(keepRow, rows_.size() - 1);
     bof_ = current_ == 0;
     eof_ = rows_.empty();
@@ -119,6 +110,7 @@ void ClientDataSet::open() {
 void ClientDataSet::close() {
     if (!active()) return;
     rows_.clear();
+    readMark_ = {};
     pending_.clear();
     backup_.clear();
     modified_ = false;
@@ -385,7 +377,12 @@ void ClientDataSet::refresh() {
     checkActive();
     if (!pending_.empty()) throw DataSetError("Must apply updates before refreshing data");
     checkBrowseMode();
-    load(current_);
+    // When every change of this record set is applied, the cache is the last read plus those
+    // changes, and reading what was written since brings it up to date. A store that ending the
+    // editing left pending is not in the database: the rows are read whole, as they stand there.
+    if (!pending_.empty()) readMark_ = {};
+    readMark_ = provider_.reread(selectSql_, selectParams_, fields_, rows_, readMark_);
+    keepRowNumber(current_);
     notify(DataEvent::DataSetChanged);
     if (events.afterRefresh && !rows_.empty()) events.afterRefresh(*this);
 }

@@ -117,6 +117,7 @@ public:
     // the changes: it is committed with them, or rolled back on refusal.
     void applyUpdates(fb::Transaction& transaction);
     void refresh();  // re-read; refused while changes are pending
+    const ReadMark& lastRead() const { return readMark_; }
 
     // Fields of the current record.
     const std::vector<FieldDef>& fields() const { return fields_; }
@@ -142,6 +143,7 @@ private:
     void scrolled();
     void notify(DataEvent event, const std::string& field = {});
     void load(std::size_t keepRow);
+    void keepRowNumber(std::size_t keepRow);
     void store();
     void send(const std::function<void(const std::vector<Change>&)>& write);
     void takeBack(const PendingChange& refused);
@@ -154,6 +156,7 @@ private:
 
     std::vector<FieldDef> fields_;
     std::vector<Row> rows_;
+    ReadMark readMark_;
     std::size_t current_ = 0;
     bool bof_ = true, eof_ = true;
     DataSetState state_ = DataSetState::Inactive;

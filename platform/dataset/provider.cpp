@@ -1,12 +1,15 @@
 #include "platform/dataset/provider.h"
 
 #include "platform/dataset/errors.h"
+#include "platform/dataset/incremental_read.h"
 #include "platform/firebird/call_gate.h"
 #include "platform/firebird/connection.h"
 #include "platform/firebird/error.h"
 #include "platform/firebird/statement.h"
 #include "platform/firebird/transaction.h"
 #include "platform/text/casing.h"
+
+#include <optional>
 
 namespace quivanel::ds {
 namespace {
@@ -22,11 +25,37 @@ FieldDef toFieldDef(const fb::ColumnInfo& column) {
     return def;
 }
 
-std::size_t keyIndex(const std::vector<FieldDef>& fields, const std::string& key) {
-    const std::string wanted = text::upperAscii(key);
+std::optional<std::size_t> indexOf(const std::vector<FieldDef>& fields, const std::string& name) {
+    const std::string wanted = text::upperAscii(name);
     for (std::size_t i = 0; i < fields.size(); ++i)
         if (text::upperAscii(fields[i].name) == wanted) return i;
+    return std::nullopt;
+}
+
+std::size_t keyIndex(const std::vector<FieldDef>& fields, const std::string& key) {
+    if (auto i = indexOf(fields, key)) return *i;
     throw fb::Error(fb::ErrorKind::Other, "apply", "a chave " + key + " n\xE3o est\xE1 entre os campos lidos");
+}
+
+// The current row of a reading statement, text exactly as stored.
+Row rowOf(const fb::Statement& statement, const std::vector<FieldDef>& fields) {
+    Row row;
+    row.reserve(fields.size());
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (statement.isNull(i)) row.emplace_back(fb::Null{});
+        else if (fields[i].type == FieldType::Text) row.emplace_back(std::string(statement.text(i)));
+        else row.push_back(statement.value(i));
+    }
+    return row;
+}
+
+ReadResult readAll(fb::Transaction& transaction, const std::string& selectSql, const fb::Params& params) {
+    ReadResult result;
+    fb::Statement statement(transaction, selectSql);
+    for (const auto& column : statement.columns()) result.fields.push_back(toFieldDef(column));
+    statement.execute(params);
+    while (statement.fetch()) result.rows.push_back(rowOf(statement, result.fields));
+    return result;
 }
 
 // The statement and parameters that write one change.
@@ -82,24 +111,72 @@ ReadResult Provider::read(const std::string& selectSql, const fb::Params& params
 }
 
 ReadResult Provider::readInline(const std::string& selectSql, const fb::Params& params) const {
-    ReadResult result;
-    fb::Transaction transaction = connection_.startTransaction();
-    fb::Statement statement(transaction, selectSql);
-    for (const auto& column : statement.columns()) result.fields.push_back(toFieldDef(column));
-    statement.execute(params);
-    const std::size_t n = result.fields.size();
-    while (statement.fetch()) {
-        Row row;
-        row.reserve(n);
-        for (std::size_t i = 0; i < n; ++i) {
-            if (statement.isNull(i)) row.emplace_back(fb::Null{});
-            else if (result.fields[i].type == FieldType::Text) row.emplace_back(std::string(statement.text(i)));
-            else row.push_back(statement.value(i));
-        }
-        result.rows.push_back(std::move(row));
-    }
+    fb::Transaction transaction = connection_.startTransaction(fb::TransactionKind::Snapshot);
+    ReadResult result = readAll(transaction, selectSql, params);
+    result.mark = {transaction.oldestActive(), connection_.generation(), result.rows.size()};
     transaction.commit();
     return result;
+}
+
+ReadMark Provider::reread(const std::string& selectSql, const fb::Params& params, std::vector<FieldDef>& fields,
+                          std::vector<Row>& rows, const ReadMark& since) const {
+    return fb::gated(connection_, [&] { return rereadInline(selectSql, params, fields, rows, since); });
+}
+
+ReadMark Provider::rereadInline(const std::string& selectSql, const fb::Params& params, std::vector<FieldDef>& fields,
+                                std::vector<Row>& rows, const ReadMark& since) const {
+    fb::Transaction transaction = connection_.startTransaction(fb::TransactionKind::Snapshot);
+    ReadMark mark{transaction.oldestActive(), connection_.generation()};
+    if (since.valid() && since.generation == mark.generation && params.empty() &&
+        readChangesInto(transaction, selectSql, fields, rows, since, mark.rowsFetched)) {
+        transaction.commit();
+        return mark;
+    }
+    ReadResult whole = readAll(transaction, selectSql, params);
+    transaction.commit();
+    mark.rowsFetched = whole.rows.size();
+    fields = std::move(whole.fields);
+    rows = std::move(whole.rows);
+    return mark;
+}
+
+bool Provider::readChangesInto(fb::Transaction& transaction, const std::string& selectSql,
+                               const std::vector<FieldDef>& fields, std::vector<Row>& rows, const ReadMark& since,
+                               std::size_t& fetched) const {
+    const auto plain = parsePlainSelect(selectSql);
+    if (!plain || text::upperAscii(plain->table) != text::upperAscii(table_)) return false;
+    const auto key = indexOf(fields, keyField_), order = indexOf(fields, plain->orderBy);
+    if (!key || !order) return false;
+
+    // More changed rows than this are read faster with everything else.
+    constexpr std::size_t kMostChanged = 64;
+    constexpr std::size_t kLocationSize = 8;
+    // One pass over the table that reads no column: how many rows it holds and where the rows
+    // written since lie (each row's location, RDB$DB_KEY, is eight bytes). The locations come as
+    // text, cut one location past the most that are worth it, rather than as a blob, which would
+    // cost three more calls to the server.
+    const std::string room = std::to_string((kMostChanged + 1) * kLocationSize);
+    fb::Statement where(transaction, "select count(*), cast(substring(list(iif(RDB$RECORD_VERSION >= ?, RDB$DB_KEY, "
+                                     "null), '') from 1 for " + room + ") as varchar(" + room +
+                                         ") character set octets) from " + plain->table);
+    where.execute({since.oldestActive});
+    if (!where.fetch()) return false;
+    const auto tableRows = std::get<std::int64_t>(where.value(0));
+    const std::string locations(where.isNull(1) ? std::string_view{} : where.text(1));
+    if (locations.size() % kLocationSize != 0 || locations.size() / kLocationSize > kMostChanged) return false;
+
+    std::vector<Row> changed;
+    if (!locations.empty()) {
+        fb::Statement row(transaction, "select " + plain->columns + " from " + plain->table + " where RDB$DB_KEY = ?");
+        if (row.columns().size() != fields.size()) return false;
+        for (std::size_t at = 0; at < locations.size(); at += kLocationSize) {
+            row.execute({locations.substr(at, kLocationSize)});
+            if (!row.fetch()) return false;
+            changed.push_back(rowOf(row, fields));
+        }
+    }
+    fetched = changed.size();
+    return mergeChanges(rows, std::move(changed), *key, *order, tableRows);
 }
 
 void Provider::apply(const std::vector<FieldDef>& fields, const std::vector<Change>& changes) const {

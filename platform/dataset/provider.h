@@ -3,6 +3,7 @@
 // back, each row located by its key column alone, all in one transaction.
 #include "platform/dataset/field.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,9 +22,19 @@ struct Change {
     Row current;   // the row as stored (Insert, Update)
 };
 
+// Where a read left off: the oldest transaction still active when it began. Every row written
+// since by a transaction that read could not see carries a record version at or above it.
+struct ReadMark {
+    std::int64_t oldestActive = -1;  // none: the next read reads everything
+    std::uint64_t generation = 0;    // of the attachment it was read on
+    std::size_t rowsFetched = 0;     // every row, or only those written since the previous read
+    bool valid() const { return oldestActive >= 0; }
+};
+
 struct ReadResult {
     std::vector<FieldDef> fields;
     std::vector<Row> rows;
+    ReadMark mark;
 };
 
 class Provider {
@@ -33,7 +44,17 @@ public:
     const std::string& table() const { return table_; }
     const std::string& keyField() const { return keyField_; }
 
+    // All rows, in one read-only snapshot.
     ReadResult read(const std::string& selectSql, const fb::Params& params = {}) const;
+
+    // Brings `fields` and `rows`, read by the same statement at `since` and changed since then only
+    // by changes applied through this provider, to exactly what a full read gives now, in the
+    // statement's order (rows of equal ordering value in any order). For a plain statement over
+    // this provider's table it reads only the rows written since, and a count that proves no row
+    // was deleted; whenever it cannot prove the result it reads everything. Returns the new mark;
+    // on an error `fields` and `rows` are left as they were.
+    ReadMark reread(const std::string& selectSql, const fb::Params& params, std::vector<FieldDef>& fields,
+                    std::vector<Row>& rows, const ReadMark& since) const;
 
     // Sends the changes in order in one transaction; at the first refused statement it rolls back
     // and rethrows that statement's error (a tolerance of no errors). An update finds its row by
@@ -49,6 +70,12 @@ private:
     bool rowExists(fb::Transaction& transaction, const std::string& keyColumn, const Value& key) const;
 
     ReadResult readInline(const std::string& selectSql, const fb::Params& params) const;
+    ReadMark rereadInline(const std::string& selectSql, const fb::Params& params, std::vector<FieldDef>& fields,
+                          std::vector<Row>& rows, const ReadMark& since) const;
+    bool readChangesInto(fb::Transaction& transaction, const std::string& selectSql,
+                         const std::vector<FieldDef>& fields, std::vector<Row>& rows, const ReadMark& since,
+                         std::size_t& fetched) const;
+
     fb::Connection& connection_;
     std::string table_;
     std::string keyField_;

@@ -28,7 +28,7 @@ void SqlQuery::open(const fb::Params& params) {
 }
 
 void SqlQuery::read(const fb::Params& params) {
-    fb::Transaction transaction = connection_.startTransaction();
+    fb::Transaction transaction = connection_.startTransaction(fb::TransactionKind::ReadOnly);
     fb::Statement statement(transaction, sql_);
     std::vector<std::string> names;
     for (const auto& column : statement.columns()) names.push_back(text::upperAscii(column.name));

@@ -1,6 +1,6 @@
 #pragma once
 // A general-purpose query: close it, give it its statement, open it, read its rows. The rows are
-// read whole at open inside a short read-committed transaction, so a query left open holds
+// read whole at open inside a short read-only read-committed transaction, so a query left open holds
 // nothing on the server.
 #include "platform/dataset/field.h"
 

@@ -19,6 +19,7 @@ namespace quivanel::fb {
     X(isc_start_transaction)        \
     X(isc_commit_transaction)       \
     X(isc_rollback_transaction)     \
+    X(isc_transaction_info)         \
     X(isc_dsql_allocate_statement)  \
     X(isc_dsql_prepare)             \
     X(isc_dsql_describe)            \

@@ -77,9 +77,16 @@ void Connection::attach() {
     ++generation_;
 }
 
-void Connection::close() {
+void Connection::close() { detach(true); }
+
+void Connection::forgetLostAttachment() noexcept { detach(false); }
+
+void Connection::detach(bool freeStatements) noexcept {
     if (!connected()) return;
+    if (freeStatements) statements_.clear();
     isc_db_handle db = toApiHandle(handle_.exchange(0));
+    // A lost attachment's statements went with it: forgotten, not freed.
+    statements_.clear();
     // A lost attachment cannot be detached cleanly; it is forgotten all the same.
     try {
         gated(*this, [&] {
@@ -97,9 +104,7 @@ void Connection::cancelOperation(bool abort) noexcept {
     library_->fb_cancel_operation(status, &db, abort ? fb_cancel_abort : fb_cancel_raise);
 }
 
-void Connection::forgetLostAttachment() noexcept { close(); }
-
-Transaction Connection::startTransaction() { return Transaction(*this); }
+Transaction Connection::startTransaction(TransactionKind kind) { return Transaction(*this, kind); }
 
 std::int64_t Connection::executeDirect(std::string_view sql, const Params& params) {
     // One pass of the gate for the whole statement and its transaction.

@@ -3,6 +3,8 @@
 // It attaches by itself on first use and stays attached. When a call fails because the attachment
 // is gone, the connection forgets it, so that the next use attaches anew; the failing call still
 // reports its error and nothing is retried behind the caller's back.
+#include "platform/firebird/statement_cache.h"
+#include "platform/firebird/transaction.h"
 #include "platform/firebird/value.h"
 #include "platform/os/platform_names.h"
 
@@ -16,7 +18,6 @@ namespace quivanel::fb {
 
 class CallGate;
 class ClientLibrary;
-class Transaction;
 
 struct ConnectionSettings {
     std::string vendorLib{os::kThisPlatform.clientLibrary};  // file name (system search) or path of the client library
@@ -47,8 +48,9 @@ public:
     void open();   // loads the library when needed and attaches; nothing when attached already
     void close();  // detaches; never throws
 
-    // A read-committed transaction, attaching first when needed.
-    Transaction startTransaction();
+    // A transaction of the kind asked (read committed, writing, by default), attaching first when
+    // needed.
+    Transaction startTransaction(TransactionKind kind = TransactionKind::ReadWrite);
 
     // Runs one statement in a transaction of its own, committed when it succeeds, rolled back when
     // it fails. Returns the number of rows it changed.
@@ -72,15 +74,19 @@ public:
     const ClientLibrary& library() const { return *library_; }
     std::uintptr_t handle() const { return handle_.load(); }
     std::uint64_t generation() const { return generation_; }
+    // The prepared statements not in use on this attachment, for Statement.
+    StatementCache& statements() { return statements_; }
 
 private:
     void attach();
+    void detach(bool freeStatements) noexcept;
     std::int64_t executeInline(std::string_view sql, const Params& params);
     ConnectionSettings settings_;
     std::shared_ptr<ClientLibrary> library_;
     CallGate* gate_ = nullptr;
     std::atomic<std::uintptr_t> handle_{0};  // isc_db_handle; read by cancelOperation from another thread
     std::uint64_t generation_ = 0;  // grows with each attach, so stale transactions are known
+    StatementCache statements_;
 };
 
 }  // namespace quivanel::fb

@@ -3,6 +3,7 @@
 #include "platform/firebird/call_gate.h"
 #include "platform/firebird/client_library.h"
 #include "platform/firebird/connection.h"
+#include "platform/firebird/statement_cache.h"
 #include "platform/firebird/status.h"
 #include "platform/firebird/transaction.h"
 
@@ -59,6 +60,14 @@ std::size_t dataSize(const XSQLVAR& var) {
         case SQL_NULL: return 1;
         default: return 0;
     }
+}
+
+// Whether a select ends in WITH LOCK (in any letter case).
+bool locksRows(std::string_view sql) {
+    std::string upper(sql);
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return upper.find("WITH LOCK") != std::string::npos;
 }
 
 ColumnInfo describe(const XSQLVAR& var) {
@@ -129,16 +138,18 @@ std::string dateText(const ClientLibrary& library, const XSQLVAR& var) {
 
 }  // namespace
 
-struct Statement::Impl {
-    explicit Impl(Transaction& tr) : transaction(tr), connection(tr.connection()), library(connection.library()) {}
-    ~Impl() { free(DSQL_drop); }
+struct Statement::Impl : StatementCache::Entry {
+    explicit Impl(Transaction& tr) : transaction(&tr), connection(tr.connection()), library(connection.library()) {}
+    ~Impl() override { free(DSQL_drop); }
 
-    Transaction& transaction;
+    Transaction* transaction;  // the one it runs in now; a kept statement runs in the next one
     Connection& connection;
     const ClientLibrary& library;
     std::uint64_t generation = 0;
     isc_stmt_handle handle = 0;
     bool isSelect = false;
+    bool reusable = false;  // reading and writing rows; other kinds are prepared each time
+    std::string sql;
 
     Sqlda in{8};
     Sqlda out{24};
@@ -184,7 +195,7 @@ struct Statement::Impl {
         rows = Rows::None;
     }
     [[noreturn]] void fail(const ISC_STATUS* status, const char* context) { raise(connection, status, context); }
-    isc_tr_handle tr() const { return toApiHandle(transaction.handle()); }
+    isc_tr_handle tr() const { return toApiHandle(transaction->handle()); }
 
     const XSQLVAR& column(std::size_t i) const {
         if (i >= columns.size()) throw std::out_of_range("coluna " + std::to_string(i) + " n\xE3o existe");
@@ -198,8 +209,6 @@ struct Statement::Impl {
 };
 
 void Statement::Impl::prepare(std::string_view sql) {
-    if (!transaction.active() || !transaction.attached())
-        throw Error(ErrorKind::Other, "prepare", "A transa\xE7\xE3o do comando j\xE1 terminou.");
     ISC_STATUS_ARRAY status;
     isc_db_handle db = toApiHandle(connection.handle());
     if (library.isc_dsql_allocate_statement(status, &db, &handle)) fail(status, "prepare");
@@ -225,6 +234,13 @@ void Statement::Impl::prepare(std::string_view sql) {
     if (info[0] == isc_info_sql_stmt_type) {
         const long type = infoInteger(info + 3, static_cast<int>(infoInteger(info + 1, 2)));
         isSelect = type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd;
+        // A select that locks its rows is prepared each time: run again on a kept handle, it was
+        // seen (3.0.11) to take a row that another transaction changed and committed while it
+        // waited, instead of failing with an update conflict. The server reports it as a plain
+        // select, hence the look at its text.
+        reusable = (isSelect && !locksRows(text)) || type == isc_info_sql_stmt_insert ||
+                   type == isc_info_sql_stmt_update || type == isc_info_sql_stmt_delete ||
+                   type == isc_info_sql_stmt_exec_procedure;
     }
 
     bindOutput();
@@ -409,11 +425,30 @@ std::int64_t Statement::Impl::affectedRows() {
     return changed;
 }
 
-Statement::Statement(Transaction& transaction, std::string_view sql) : impl_(std::make_unique<Impl>(transaction)) {
+Statement::Statement(Transaction& transaction, std::string_view sql) {
+    if (!transaction.active() || !transaction.attached())
+        throw Error(ErrorKind::Other, "prepare", "A transa\xE7\xE3o do comando j\xE1 terminou.");
+    if (auto kept = transaction.connection().statements().take(sql)) {
+        impl_.reset(static_cast<Impl*>(kept.release()));
+        impl_->transaction = &transaction;
+        if (impl_->live()) return;
+    }
+    impl_ = std::make_unique<Impl>(transaction);
     gated(impl_->connection, [&] { impl_->prepare(sql); });
+    impl_->sql = sql;
 }
 
-Statement::~Statement() = default;
+// A statement the program may run again goes back, prepared, to its attachment's cache.
+Statement::~Statement() {
+    if (!impl_ || !impl_->reusable || !impl_->live()) return;
+    impl_->closeCursor();
+    try {
+        std::string sql = impl_->sql;
+        impl_->connection.statements().keep(std::move(sql), std::move(impl_));
+    } catch (...) {
+        // Without room to keep it, it is freed.
+    }
+}
 
 const std::vector<ColumnInfo>& Statement::columns() const { return impl_->columns; }
 

@@ -5,21 +5,36 @@
 #include "platform/firebird/connection.h"
 #include "platform/firebird/status.h"
 
+#include <string>
 #include <utility>
 
 namespace quivanel::fb {
 
-Transaction::Transaction(Connection& connection) : connection_(&connection) {
+namespace {
+
+// An empty block would mean a snapshot that writes; the program wants to see other workstations'
+// committed changes and to wait for (or, if asked, refuse) rows they hold.
+std::string parameterBlock(TransactionKind kind, bool waitOnLocks) {
+    const char lockResolution = waitOnLocks ? char(isc_tpb_wait) : char(isc_tpb_nowait);
+    switch (kind) {
+        case TransactionKind::ReadOnly:
+            return {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version, lockResolution};
+        case TransactionKind::Snapshot: return {isc_tpb_version3, isc_tpb_read, isc_tpb_concurrency, lockResolution};
+        case TransactionKind::ReadWrite: break;
+    }
+    return {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version, lockResolution};
+}
+
+}  // namespace
+
+Transaction::Transaction(Connection& connection, TransactionKind kind) : connection_(&connection) {
     connection.open();
-    // An empty block would mean snapshot isolation; the program wants to see other workstations'
-    // committed changes and to wait for (or, if asked, refuse) rows they hold.
-    const char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
-                        connection.settings().waitOnLocks ? char(isc_tpb_wait) : char(isc_tpb_nowait)};
+    const std::string tpb = parameterBlock(kind, connection.settings().waitOnLocks);
     ISC_STATUS_ARRAY status;
     isc_db_handle db = toApiHandle(connection.handle());
     isc_tr_handle tr = 0;
     gated(connection, [&] {
-        if (connection.library().isc_start_transaction(status, &tr, 1, &db, int(sizeof tpb), tpb))
+        if (connection.library().isc_start_transaction(status, &tr, 1, &db, int(tpb.size()), tpb.data()))
             raise(connection, status, "start transaction");
     });
     handle_ = fromApiHandle(tr);
@@ -61,6 +76,26 @@ void Transaction::end(bool commit) {
     });
     handle_ = 0;
 }
+
+std::int64_t Transaction::info(char item) const {
+    if (!active() || !attached()) throw Error(ErrorKind::Other, "transaction info", "A transa\xE7\xE3o j\xE1 terminou.");
+    ISC_STATUS_ARRAY status;
+    isc_tr_handle tr = toApiHandle(handle_);
+    char buffer[32];
+    gated(*connection_, [&] {
+        if (connection_->library().isc_transaction_info(status, &tr, 1, &item, sizeof buffer, buffer))
+            raise(*connection_, status, "transaction info");
+    });
+    if (buffer[0] != item) throw Error(ErrorKind::Other, "transaction info", "O servidor n\xE3o informou o dado pedido.");
+    const int length = static_cast<unsigned char>(buffer[1]) | static_cast<unsigned char>(buffer[2]) << 8;
+    std::uint64_t value = 0;
+    for (int i = 0; i < length && i < 8; ++i) value |= std::uint64_t(static_cast<unsigned char>(buffer[3 + i])) << (8 * i);
+    return static_cast<std::int64_t>(value);
+}
+
+std::int64_t Transaction::number() const { return info(isc_info_tra_id); }
+
+std::int64_t Transaction::oldestActive() const { return info(isc_info_tra_oldest_active); }
 
 void Transaction::commit() { end(true); }
 

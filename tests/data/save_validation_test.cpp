@@ -256,7 +256,12 @@ TEST_F(SaveValidation, OnlyEstloteFailingIsListedAloneAndTheRecordStaysInEditing
 
 TEST_F(SaveValidation, SupplierWriteRefusedAfterThePropagationLeavesEveryTableWithTheOldName) {
     seedSupplierNames("Alfa");
-    db.runSql("alter table FORNECED add constraint CK_TESTE check (NOMEFANTASIA <> 'Beta');");
+    // Refused by the data of another table, not by a constraint dropped later: the program keeps
+    // its statements prepared, and a prepared statement keeps the constraints it was made with.
+    db.runSql("create table BLOQUEADOS (NOME varchar(40));\n"
+              "alter table FORNECED add constraint CK_TESTE check (not exists (select 1 from BLOQUEADOS b where "
+              "b.NOME = NOMEFANTASIA));\n"
+              "insert into BLOQUEADOS values ('Beta');");
     set("NOMEFANTASIA", "Beta");
     EXPECT_THROW(dm.Fornecedor.post(), ds::ApplyError);
     EXPECT_EQ(view.notices, 1);
@@ -265,7 +270,7 @@ TEST_F(SaveValidation, SupplierWriteRefusedAfterThePropagationLeavesEveryTableWi
     EXPECT_EQ(get("NOMEFANTASIA"), "Beta");
     EXPECT_EQ(window.pair.nomeFantasiaAnterior, "Alfa") << "the next store carries the old name over again";
 
-    db.runSql("alter table FORNECED drop constraint CK_TESTE;");
+    db.runSql("delete from BLOQUEADOS;");
     dm.Fornecedor.post();
     EXPECT_EQ(view.notices, 2);
     expectNewNamesEverywhere();

@@ -1,0 +1,31 @@
+#pragma once
+// The pure part of bringing a cache up to date with the rows changed since it was read: which
+// reading statements allow it, and the merge of the changed rows into the cache.
+#include "platform/dataset/field.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quivanel::ds {
+
+// A reading statement of the form "select COLUMNS from TABLE order by COLUMN" (letters in any case),
+// the only form whose changed rows can be selected alone and put in place by one column.
+struct PlainSelect {
+    std::string columns;  // as written
+    std::string table;
+    std::string orderBy;
+};
+std::optional<PlainSelect> parsePlainSelect(std::string_view sql);
+
+// Merges `changed` (every row written since the cache was read, perhaps more) into `cache`, which
+// holds the rows in the statement's order by column `orderColumn`: each changed row replaces the
+// cached row of the same key, or joins the cache, at its place in the order. Only done when the
+// table's `tableRows` prove that nothing was deleted meanwhile (the merged cache would hold exactly
+// as many rows); otherwise the cache is left as it was and the answer is false.
+bool mergeChanges(std::vector<Row>& cache, std::vector<Row> changed, std::size_t key, std::size_t orderColumn,
+                  std::int64_t tableRows);
+
+}  // namespace quivanel::ds
