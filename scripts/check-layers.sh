@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# check-layers.sh BUILD_DIR: fails when the program's libraries stop running one way.
+#  - the link graph of the program's libraries (BUILD_DIR/layer-graph.txt, written at configure
+#    time) has no cycle;
+#  - the include graph of the program's files has no cycle;
+#  - every include of a program header is of a library the includer links, directly or not
+#    (an include that runs back up a layer, or sideways past the link graph, is reported).
+# A header belongs to the library that compiles its .cpp; a header without one belongs to its
+# folder, and any library of that folder may be the one linked.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+graph=$1/layer-graph.txt
+[ -f "$graph" ] || { echo "check-layers: $graph is missing; configure the build first" >&2; exit 2; }
+cd "$root"
+work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
+
+# Files of the program and their includes of program files: "includer included".
+files=$(find app config data signin window platform -name '*.cpp' -o -name '*.h' | sort)
+for f in $files; do
+  sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$f" | while read -r inc; do
+    if [ -f "$(dirname "$f")/$inc" ]; then echo "$f $(dirname "$f")/$inc"
+    elif [ -f "$inc" ]; then echo "$f $inc"; fi
+  done
+done > "$work/includes"
+
+status=0
+awk '$1 == "link" { print $2, $3 }' "$graph" > "$work/links"
+for kind in links includes; do
+  if ! tsort "$work/$kind" >/dev/null 2>"$work/loop"; then
+    echo "check-layers: the ${kind%s} graph has a cycle:" >&2; sed 's/^tsort: /  /' "$work/loop" >&2; status=1
+  fi
+done
+
+awk -v graph="$graph" '
+  function dirOf(p) { sub(/\/[^\/]*$/, "", p); return p }
+  function stem(p) { sub(/\.[^.\/]*$/, "", p); return p }
+  function reaches(a, b,    k, n, i, seen, stack, top, d) {   # a links b, directly or not
+    if (a == b) return 1
+    top = 0; stack[++top] = a; seen[a] = 1
+    while (top > 0) {
+      n = stack[top--]
+      for (i = 1; i <= ndeps[n]; i++) {
+        d = deps[n, i]
+        if (d == b) return 1
+        if (!(d in seen)) { seen[d] = 1; stack[++top] = d }
+      }
+    }
+    return 0
+  }
+  # Libraries a file belongs to, space separated: its own or its folder'\''s.
+  function owners(f,    s) {
+    s = stem(f)
+    if ((s ".cpp") in lib) return lib[s ".cpp"]
+    return folderLibs[dirOf(f)]
+  }
+  BEGIN {
+    while ((getline line < graph) > 0) {
+      split(line, w, " ")
+      if (w[1] == "link") deps[w[2], ++ndeps[w[2]]] = w[3]
+      if (w[1] == "source") {
+        lib[w[3]] = w[2]
+        if (index(" " folderLibs[dirOf(w[3])] " ", " " w[2] " ") == 0)
+          folderLibs[dirOf(w[3])] = folderLibs[dirOf(w[3])] (folderLibs[dirOf(w[3])] == "" ? "" : " ") w[2]
+      }
+    }
+  }
+  {
+    nf = split(owners($1), from, " "); nt = split(owners($2), to, " ")
+    if (nf == 0 || nt == 0) next
+    ok = 0
+    for (i = 1; i <= nf && !ok; i++) for (j = 1; j <= nt && !ok; j++) if (reaches(from[i], to[j])) ok = 1
+    if (!ok) { printf "check-layers: %s (%s) includes %s (%s), which it does not link\n", $1, owners($1), $2, owners($2) > "/dev/stderr"; bad = 1 }
+  }
+  END { exit bad }
+' "$work/includes" || status=1
+
+[ $status -eq 0 ] && echo "check-layers: $(wc -l < "$work/links") links and $(wc -l < "$work/includes") includes run one way"
+exit $status
