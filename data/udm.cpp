@@ -131,7 +131,6 @@ void TDM::FornecedorAfterPost(ds::ClientDataSet& dataSet) {
         else if (store_ && store_->transaction) dataSet.applyUpdates(*store_->transaction);
         else dataSet.applyUpdates();
     } catch (const ds::ApplyError& refusal) {
-        if (batch_) undoRefusedStore();
         storeRefused(dataSet, refusal);
     }
     if (batch_) batch_->storeDone();

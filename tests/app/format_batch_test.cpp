@@ -215,6 +215,26 @@ TEST_F(FormatarNomes, ARefusedSupplierIsUndoneAloneAndThoseBeforeItAreCommittedB
         EXPECT_EQ(committedNamesIn(table), (std::vector<std::string>{"Alfa", "Beta", "GAMA"})) << table;
 }
 
+// The same when the database refuses the supplier's row after its name was carried over: the
+// error report comes after the commit of the suppliers before it.
+TEST_F(FormatarNomes, ASupplierDeletedMeanwhileIsUndoneAloneBeforeTheErrorReport) {
+    seedSupplierWithDocuments(1, "ALFA LTDA", "ALFA");
+    seedSupplierWithDocuments(2, "BETA LTDA", "BETA");
+    startSignedIn();
+    db.runSql("delete from FORNECED where CODIGO = '0002';\n");  // by another workstation
+    messages.whenShown = [&](const widgets::RecordedMessage& shown) {
+        EXPECT_EQ(shown.kind, MessageKind::ErrorReport);
+        EXPECT_EQ(stored("0001", "NOMEFANTASIA"), "Alfa");
+        for (const char* table : kFiveTables)
+            EXPECT_EQ(committedNamesIn(table), (std::vector<std::string>{"Alfa", "BETA"})) << table;
+    };
+    run();
+    messages.whenShown = nullptr;
+    EXPECT_EQ(take().size(), 1u);
+    EXPECT_EQ(currentCode(), "0002");
+    EXPECT_TRUE(dm->Fornecedor.editing());
+}
+
 // Formatted, both trade names become "Droga X Alfa": the second supplier's check must see the
 // first one's new name although the batch has not committed it yet.
 TEST_F(FormatarNomes, AChecksSeesTheNamesTheBatchStoredBeforeIt) {
