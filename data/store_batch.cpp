@@ -51,6 +51,8 @@ void StoreBatch::storeDone() {
 
 void StoreBatch::undoStore() {
     if (!std::exchange(savepoint_, false)) return;
+    // Lost with its attachment, the transaction has nothing left to undo; its commit says so.
+    if (!transaction_->attached()) return;
     try {
         fb::Statement(*transaction_, kUndoToSavepoint).execute();
     } catch (const fb::Error& error) {
