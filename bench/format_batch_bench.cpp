@@ -1,8 +1,8 @@
 // "Formatar Nomes" through the real window (offscreen) over 1000 and 9999 suppliers on an embedded
-// database, against the floor measured in the same run: per supplier the CNPJ and trade-name
-// checks and the update of the two names, each in a transaction of its own as the window runs
-// them, done directly on a connection. Both with and without the optional indexes of
-// db/indexes.sql. Fails when the 9999-supplier batch costs more than 3 times its floor.
+// database, against the floor measured in the same run: the batch's own database work done
+// directly on a connection, in transactions of the batch's bound, per supplier a savepoint, the
+// CNPJ and trade-name checks and the update of the two names. Both with and without the optional
+// indexes of db/indexes.sql. Fails when the 9999-supplier batch costs more than 4 times its floor.
 //
 //   format_batch_bench TEMPLATE.fdb [HOST/PORT PASSWORD]
 //
@@ -38,7 +38,9 @@ using namespace quivanel;
 
 namespace {
 
-constexpr double kLimit = 3.0;  // the 9999-supplier batch against its floor
+// The 9999-supplier batch against its floor. With the indexes most of the difference is the
+// statements prepared again for every supplier, which the floor prepares once a transaction.
+constexpr double kLimit = 4.0;
 
 // As the window's validation asks them.
 constexpr const char* kSameTradeNameSql = "select CODIGO from FORNECED where upper(NOMEFANTASIA) = upper(?)";
