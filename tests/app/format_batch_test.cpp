@@ -237,7 +237,7 @@ TEST_F(FormatarNomes, ASupplierDeletedMeanwhileIsUndoneAloneBeforeTheErrorReport
 
 // Formatted, both trade names become "Droga X Alfa": the second supplier's check must see the
 // first one's new name although the batch has not committed it yet.
-TEST_F(FormatarNomes, AChecksSeesTheNamesTheBatchStoredBeforeIt) {
+TEST_F(FormatarNomes, ACheckSeesTheNamesTheBatchStoredBeforeIt) {
     seedSuppliers(
         "insert into FORNECED (CODIGO, NOME, NOMEFANTASIA) values ('0001', 'UM LTDA', 'DROGA X  ALFA');\n"
         "insert into FORNECED (CODIGO, NOME, NOMEFANTASIA) values ('0002', 'DOIS LTDA', 'DROGA X DA ALFA');\n");
