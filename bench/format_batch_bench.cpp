@@ -1,8 +1,8 @@
 // "Formatar Nomes" through the real window (offscreen) over 1000 and 9999 suppliers on an embedded
-// database, against the floor measured in the same run: per supplier the CNPJ and trade-name
-// checks and the update of the two names, each in a transaction of its own as the window runs
-// them, done directly on a connection. Both with and without the optional indexes of
-// db/indexes.sql. Fails when the 9999-supplier batch costs more than 3 times its floor.
+// database, against the floor measured in the same run: the batch's own database work done
+// directly on a connection, in transactions of the batch's bound, per supplier a savepoint, the
+// CNPJ and trade-name checks and the update of the two names. Both with and without the optional
+// indexes of db/indexes.sql. Fails when the 9999-supplier batch costs more than 4 times its floor.
 //
 //   format_batch_bench TEMPLATE.fdb [HOST/PORT PASSWORD]
 //
@@ -22,6 +22,9 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -33,11 +36,14 @@ using namespace quivanel;
 
 namespace {
 
-constexpr double kLimit = 3.0;  // the 9999-supplier batch against its floor
+// The 9999-supplier batch against its floor. With the indexes most of the difference is the
+// statements prepared again for every supplier, which the floor prepares once a transaction.
+constexpr double kLimit = 4.0;
 
 // As the window's validation asks them.
 constexpr const char* kSameTradeNameSql = "select CODIGO from FORNECED where upper(NOMEFANTASIA) = upper(?)";
 constexpr const char* kUpdateNamesSql = "update FORNECED set NOME = ?, NOMEFANTASIA = ? where CODIGO = ?";
+constexpr const char* kSavepointSql = "SAVEPOINT SUPPLIER_STORE";
 
 struct Supplier {
     std::string code, nome, nomeFantasia, cnpj;
@@ -104,27 +110,46 @@ double timeTheBatch(const fs::path& folder, const fs::path& file, widgets::Recor
     return seconds;
 }
 
-// What the database must do for the batch anyway, without record set or window.
+// What the database must do for the batch anyway, without record set or window: per supplier a
+// savepoint, the CNPJ and trade-name checks and the update of the two names, in transactions of
+// the batch's bound. Every statement whose text does not change is prepared once a transaction.
 double timeTheFloor(const fs::path& file, const std::vector<Supplier>& rows) {
     fb::ConnectionSettings settings;
     settings.database = file.string();
     fb::Connection connection(settings);
     connection.open();
-    auto query = [&](const std::string& sql, const fb::Params& params) {
-        fb::Transaction transaction = connection.startTransaction();
-        fb::Statement statement(transaction, sql);
+    const data::StoreBatchBound bound;
+    struct Prepared {
+        fb::Transaction transaction;
+        fb::Statement savepoint{transaction, kSavepointSql}, sameTradeName{transaction, kSameTradeNameSql},
+            updateNames{transaction, kUpdateNamesSql};
+    };
+    auto readAll = [](fb::Statement& statement, const fb::Params& params) {
         statement.execute(params);
         while (statement.fetch()) {
         }
-        transaction.commit();
     };
+    std::optional<Prepared> batch;
+    std::size_t stores = 0;
+    std::chrono::steady_clock::time_point started;
     const auto start = std::chrono::steady_clock::now();
     for (const Supplier& s : rows) {
+        if (!batch || stores >= bound.stores || std::chrono::steady_clock::now() - started >= bound.time) {
+            if (batch) batch->transaction.commit();
+            batch.reset();
+            batch.emplace(connection.startTransaction());
+            started = std::chrono::steady_clock::now();
+            stores = 0;
+        }
         const std::string nome = window::trocaCaracterEspecial(window::formataNome(s.nome), true);
-        query(window::cnpjUniquenessSql(s.cnpj), {});
-        query(kSameTradeNameSql, {s.nomeFantasia});
-        connection.executeDirect(kUpdateNamesSql, {nome, s.nomeFantasia, s.code});
+        batch->savepoint.execute();
+        fb::Statement sameCnpj(batch->transaction, window::cnpjUniquenessSql(s.cnpj));  // its text holds the CNPJ
+        readAll(sameCnpj, {});
+        readAll(batch->sameTradeName, {s.nomeFantasia});
+        batch->updateNames.execute({nome, s.nomeFantasia, s.code});
+        ++stores;
     }
+    if (batch) batch->transaction.commit();
     return secondsSince(start);
 }
 

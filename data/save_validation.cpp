@@ -76,8 +76,12 @@ void propagateTradeName(TDM& dm, const std::string& tradeName, SaveValidationVie
             feedback.InserirMensagem(t.failureMessage, view.markable(Edit::DBEdit1));
         }
     }
-    if (feedback.DadosValidos) remembered.nomeFantasiaAnterior = text::keepFirst(tradeName, 60);
-    else feedback.MostrarMensagemValidacao("ATUALIZANDO NOME FANTASIA...", false);
+    if (feedback.DadosValidos) {
+        remembered.nomeFantasiaAnterior = text::keepFirst(tradeName, 60);
+        return;
+    }
+    dm.undoRefusedStore();
+    feedback.MostrarMensagemValidacao("ATUALIZANDO NOME FANTASIA...", false);
 }
 
 }  // namespace
@@ -121,6 +125,7 @@ bool ValidaFornecedor(TDM& dm, const config::SuiteConfig& config, SaveValidation
         if (code == r.codigoAnterior && !text::isBlank(r.nomeFantasiaAnterior) && r.nomeFantasiaAnterior != tradeName)
             propagateTradeName(dm, tradeName, view);
     } else {
+        dm.undoRefusedStore();
         feedback.MostrarMensagemValidacao("VALIDANDO DADOS", true);
     }
     return feedback.DadosValidos;

@@ -126,22 +126,26 @@ void TDM::FornecedorAfterInsert(ds::ClientDataSet& dataSet) {
 
 void TDM::FornecedorBeforePost(ds::ClientDataSet&) {
     store_.emplace(StoreInProgress{std::nullopt, window_.remembered().nomeFantasiaAnterior});
+    if (batch_) batch_->beginStore();
     if (!window_.validaFornecedor()) throw ds::SilentRefusal();
 }
 
 fb::Transaction& TDM::storeTransaction() {
     if (!store_) throw std::logic_error("storeTransaction() outside a store");
+    if (batch_) return batch_->transaction();
     if (!store_->transaction) store_->transaction.emplace(SQLConnection1.startTransaction());
     return *store_->transaction;
 }
 
 void TDM::FornecedorAfterPost(ds::ClientDataSet& dataSet) {
     try {
-        if (store_ && store_->transaction) dataSet.applyUpdates(*store_->transaction);
+        if (batch_) dataSet.applyUpdatesWithin(batch_->transaction());
+        else if (store_ && store_->transaction) dataSet.applyUpdates(*store_->transaction);
         else dataSet.applyUpdates();
     } catch (const ds::ApplyError& refusal) {
         storeRefused(dataSet, refusal);
     }
+    if (batch_) batch_->storeDone();
     store_.reset();
     if (deferReread) return;
     rereadOwed_ = false;
@@ -153,6 +157,34 @@ void TDM::FornecedorPostError(ds::ClientDataSet&) {
     // Nothing of the store was committed: the other tables still hold the old trade name.
     window_.remembered().nomeFantasiaAnterior = store_->nomeFantasiaAnterior;
     store_.reset();  // rolls back
+    if (!batch_) return;
+    try {
+        batch_->undoStore();
+    } catch (const fb::Error&) {
+        // The store's own error goes on; the batch's commit tells that nothing more was stored.
+    }
+}
+
+void TDM::undoRefusedStore() {
+    if (batch_) {
+        batch_->undoStore();
+        batch_->commit();
+    } else if (store_) {
+        store_->transaction.reset();  // rolls back
+    }
+}
+
+void TDM::beginStoreBatch() { batch_.emplace(SQLConnection1, SQLQuery1, storeBatchBound); }
+
+void TDM::endStoreBatch() {
+    if (!batch_) return;
+    try {
+        batch_->commit();
+    } catch (...) {
+        batch_.reset();
+        throw;
+    }
+    batch_.reset();
 }
 
 // Runs inside the handler of `refusal`: its rethrow is the refusal itself.

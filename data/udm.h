@@ -2,6 +2,7 @@
 // The data module: the one database connection of the program, the general-purpose query and the
 // three record-set pipelines (suppliers, users, workstations), with the supplier record set's
 // event handlers.
+#include "data/store_batch.h"
 #include "data/window_link.h"
 #include "platform/dataset/client_data_set.h"
 #include "platform/dataset/data_source.h"
@@ -78,6 +79,18 @@ public:
     bool deferReread = false;
     void endDeferredReread();
 
+    // Between beginStoreBatch() and endStoreBatch() the stores of "Formatar Nomes" share
+    // transactions of a bounded size (StoreBatch): each store in a savepoint of its own, its checks
+    // reading inside the transaction. endStoreBatch() commits what is left.
+    StoreBatchBound storeBatchBound;
+    void beginStoreBatch();
+    void endStoreBatch();
+
+    // A store is refused and about to say why: its own statements are undone now and, in a batch,
+    // the stores before it are committed, so that while the box is shown the database holds what
+    // it tells and no row the store wrote is held from the other workstations.
+    void undoRefusedStore();
+
 private:
     // What a store that has not been committed holds: its transaction, once started, and the
     // remembered trade name it began with, which a refused store gives back.
@@ -93,6 +106,7 @@ private:
     SupplierWindowLink& window_;
     bool rereadOwed_ = false;
     std::optional<StoreInProgress> store_;
+    std::optional<StoreBatch> batch_;
 };
 
 // The insert was refused because another workstation stored the same code meanwhile; the record

@@ -3,6 +3,7 @@
 #include "data/udm.h"
 #include "window/name_rules.h"
 
+#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,18 +54,28 @@ void formataNomesDosFornecedores(data::TDM& dm, const BatchProgress& progress) {
     progress(0, total);
 
     dm.deferReread = true;
+    dm.beginStoreBatch();
     try {
         for (std::size_t i = 0; i < total; ++i) {
             if (moveTo(set, codeColumn, codes[i])) formatOne(set);
             progress(i + 1, total);
         }
+        dm.endStoreBatch();
     } catch (...) {
+        // What was stored before the supplier that stopped the batch is committed before its error
+        // is shown; when even that fails, that failure is what the user must hear.
+        std::exception_ptr error = std::current_exception();
+        try {
+            dm.endStoreBatch();
+        } catch (...) {
+            error = std::current_exception();
+        }
         try {
             dm.endDeferredReread();
         } catch (...) {
             // The error that stopped the batch is the one to report.
         }
-        throw;
+        std::rethrow_exception(error);
     }
     dm.endDeferredReread();
 

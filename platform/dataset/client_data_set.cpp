@@ -327,6 +327,11 @@ void ClientDataSet::applyUpdates(fb::Transaction& transaction) {
     });
 }
 
+void ClientDataSet::applyUpdatesWithin(fb::Transaction& transaction) {
+    checkActive();
+    send([&](const std::vector<Change>& changes) { provider_.apply(fields_, changes, transaction); });
+}
+
 void ClientDataSet::send(const std::function<void(const std::vector<Change>&)>& write) {
     std::vector<Change> changes;
     changes.reserve(pending_.size());

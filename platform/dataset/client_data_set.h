@@ -116,6 +116,11 @@ public:
     // The same inside `transaction`, which may already hold statements that stand or fall with
     // the changes: it is committed with them, or rolled back on refusal.
     void applyUpdates(fb::Transaction& transaction);
+    // The same inside `transaction`, left open for the caller to commit with later work: a refused
+    // change is taken back as above, with the engine having undone its statement alone; the
+    // caller undoes the rest of its own work. The cache holds the changes as stored from here on,
+    // so a caller whose transaction is lost afterwards re-reads.
+    void applyUpdatesWithin(fb::Transaction& transaction);
     void refresh();  // re-read; refused while changes are pending
     const ReadMark& lastRead() const { return readMark_; }
 

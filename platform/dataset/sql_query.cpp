@@ -23,28 +23,35 @@ void SqlQuery::setSql(std::string sql) {
 
 void SqlQuery::open(const fb::Params& params) {
     if (active_) return;
+    std::vector<std::string> names;
+    std::vector<Row> rows;
     // The whole read passes the connection's gate at once, not once a row.
-    fb::gated(connection_, [&] { read(params); });
+    fb::gated(connection_, [&] {
+        if (within_) {
+            read(*within_, params, names, rows);
+            return;
+        }
+        fb::Transaction transaction = connection_.startTransaction(fb::TransactionKind::ReadOnly);
+        read(transaction, params, names, rows);
+        transaction.commit();
+    });
+    names_ = std::move(names);
+    rows_ = std::move(rows);
+    current_ = 0;
+    active_ = true;
 }
 
-void SqlQuery::read(const fb::Params& params) {
-    fb::Transaction transaction = connection_.startTransaction(fb::TransactionKind::ReadOnly);
+void SqlQuery::read(fb::Transaction& transaction, const fb::Params& params, std::vector<std::string>& names,
+                    std::vector<Row>& rows) const {
     fb::Statement statement(transaction, sql_);
-    std::vector<std::string> names;
     for (const auto& column : statement.columns()) names.push_back(text::upperAscii(column.name));
     statement.execute(params);
-    std::vector<Row> rows;
     while (statement.fetch()) {
         Row row;
         row.reserve(names.size());
         for (std::size_t i = 0; i < names.size(); ++i) row.push_back(statement.value(i));
         rows.push_back(std::move(row));
     }
-    transaction.commit();
-    names_ = std::move(names);
-    rows_ = std::move(rows);
-    current_ = 0;
-    active_ = true;
 }
 
 const Value& SqlQuery::field(std::string_view name) const {

@@ -1,7 +1,7 @@
 #pragma once
 // A general-purpose query: close it, give it its statement, open it, read its rows. The rows are
 // read whole at open inside a short read-only read-committed transaction, so a query left open holds
-// nothing on the server.
+// nothing on the server; or, while one is given, inside a transaction of the caller's.
 #include "platform/dataset/field.h"
 
 #include <optional>
@@ -11,7 +11,8 @@
 
 namespace quivanel::fb {
 class Connection;
-}
+class Transaction;
+}  // namespace quivanel::fb
 
 namespace quivanel::ds {
 
@@ -24,6 +25,10 @@ public:
     const std::string& sql() const { return sql_; }
     void open(const fb::Params& params = {});
     bool active() const { return active_; }
+    // While set, every open reads inside `transaction`, seeing what it wrote and not committed
+    // yet; nullptr goes back to a transaction of its own for each open. The caller keeps the
+    // transaction alive until it sets another.
+    void readWithin(fb::Transaction* transaction) { within_ = transaction; }
 
     bool eof() const { return !active_ || current_ >= rows_.size(); }
     void next() { if (!eof()) ++current_; }
@@ -34,8 +39,11 @@ public:
     std::string fieldAsString(std::string_view name) const { return displayText(field(name)); }
 
 private:
-    void read(const fb::Params& params);
+    void read(fb::Transaction& transaction, const fb::Params& params, std::vector<std::string>& names,
+              std::vector<Row>& rows) const;
+
     fb::Connection& connection_;
+    fb::Transaction* within_ = nullptr;
     std::string sql_;
     bool active_ = false;
     std::vector<std::string> names_;

@@ -4,16 +4,19 @@
 
 namespace quivanel::widgets {
 
-void RecordingMessageService::plain(const std::string& text) {
-    recorded.push_back({MessageKind::Plain, applicationTitle(), text, {}});
+void RecordingMessageService::record(RecordedMessage message) {
+    recorded.push_back(std::move(message));
+    if (whenShown) whenShown(recorded.back());
 }
 
+void RecordingMessageService::plain(const std::string& text) { record({MessageKind::Plain, applicationTitle(), text, {}}); }
+
 void RecordingMessageService::warning(const std::string& title, const std::string& text) {
-    recorded.push_back({MessageKind::Warning, warningCaption(title), text, {}});
+    record({MessageKind::Warning, warningCaption(title), text, {}});
 }
 
 bool RecordingMessageService::confirm(const std::string& text) {
-    recorded.push_back({MessageKind::Confirm, applicationTitle(), text, {}});
+    record({MessageKind::Confirm, applicationTitle(), text, {}});
     return confirmAnswer;
 }
 
@@ -24,7 +27,7 @@ bool RecordingMessageService::question(const std::string& text) {
 
 void RecordingMessageService::errorReport(const std::exception& error) {
     if (auto description = describeError(error))
-        recorded.push_back({MessageKind::ErrorReport, applicationTitle(), description->sentence, description->details});
+        record({MessageKind::ErrorReport, applicationTitle(), description->sentence, description->details});
 }
 
 }  // namespace quivanel::widgets

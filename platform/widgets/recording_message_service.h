@@ -3,6 +3,7 @@
 // questions with a value the test sets.
 #include "platform/widgets/message_service.h"
 
+#include <functional>
 #include <vector>
 
 namespace quivanel::widgets {
@@ -25,8 +26,13 @@ public:
     void errorReport(const std::exception& error) override;  // records only what would be shown
 
     std::vector<RecordedMessage> recorded;
+    // Called with each message as it would appear, while its box would be open.
+    std::function<void(const RecordedMessage&)> whenShown;
     bool confirmAnswer = true;
     bool questionAnswer = false;  // the default button, No
+
+private:
+    void record(RecordedMessage message);
 };
 
 }  // namespace quivanel::widgets

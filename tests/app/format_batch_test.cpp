@@ -33,7 +33,39 @@ struct FormatarNomes : fixtures::FormFixture {
         s.execute({std::int64_t{numero}});
         return s.fetch() ? std::get<std::string>(s.value(0)) : "<none>";
     }
+
+    // A supplier recorded by its trade name in each of the five tables (document number n).
+    void seedSupplierWithDocuments(int n, const std::string& nome, const std::string& nomeFantasia) {
+        const std::string code = "000" + std::to_string(n), number = std::to_string(n), name = "'" + nomeFantasia + "'";
+        seedSuppliers("insert into FORNECED (CODIGO, NOME, NOMEFANTASIA) values ('" + code + "', '" + nome + "', " +
+                      name + ");\n"
+                      "insert into NFISCAL (NUMERO, FORNECEDOR) values (" + number + ", " + name + ");\n"
+                      "insert into COMPRAS (CODIGO, FORNECEDOR) values (" + number + ", " + name + ");\n"
+                      "insert into ESTLOTE (COMPONENTE, LOTE, FORNECEDOR, LOCAL_ESTOQUE) values ('C1', 'L" + number +
+                      "', " + name + ", 'A');\n"
+                      "insert into MOVEST (CODIGO, FORNECEDOR) values (" + number + ", " + name + ");\n"
+                      "insert into COMPEDID (PEDIDO, ITEM, FORNECEDOR) values (1, " + number + ", " + name + ");\n");
+    }
+    // FORNECEDOR of every row of one of the five tables as committed, in the database's order.
+    std::vector<std::string> committedNamesIn(const std::string& table) {
+        fb::Connection reader(db.embeddedSettings());
+        fb::Transaction t = reader.startTransaction();
+        fb::Statement s(t, "select FORNECEDOR from " + table + " order by FORNECEDOR");
+        s.execute();
+        std::vector<std::string> names;
+        while (s.fetch()) names.emplace_back(s.text(0));
+        return names;
+    }
+    // The suppliers whose corporate name the batch has formatted and committed ("FORNECEDOR n"
+    // becomes "Fornecedor n").
+    int committedFormatted() {
+        int n = 0;
+        for (const std::string& row : db.storedByCode("NOME")) n += row.find("=Fornecedor ") != std::string::npos;
+        return n;
+    }
 };
+
+constexpr const char* kFiveTables[] = {"NFISCAL", "COMPRAS", "ESTLOTE", "MOVEST", "COMPEDID"};
 
 // Formatted, every trade name sorts after all the capitals of the others: visiting by row number
 // after each re-read skips some and repeats others. A second pass would also show in the
@@ -138,6 +170,135 @@ TEST_F(FormatarNomes, ADatabaseRefusalStopsTheBatchInTheErrorReport) {
     EXPECT_EQ(currentCode(), "0002");
     EXPECT_TRUE(dm->Fornecedor.editing());
     EXPECT_FALSE(dm->deferReread);
+}
+
+// The batch shares one transaction between many suppliers; a refused one is undone alone and the
+// ones before it are committed before its box appears, as when each was committed by itself.
+TEST_F(FormatarNomes, ARefusedSupplierIsUndoneAloneAndThoseBeforeItAreCommittedBeforeItsBox) {
+    seedSupplierWithDocuments(1, "ALFA LTDA", "ALFA");
+    seedSupplierWithDocuments(2, "BETA LTDA", "BETA");
+    seedSupplierWithDocuments(3, "GAMA LTDA", "GAMA");
+    // Renamed, BETA's stock row would clash with this one: the rename is refused in ESTLOTE alone.
+    seedSuppliers("insert into ESTLOTE (COMPONENTE, LOTE, FORNECEDOR, LOCAL_ESTOQUE) values ('C1', 'L2', 'Beta', 'A');\n");
+    startSignedIn();
+
+    const std::vector<std::string> asTheBoxShows[] = {{"Alfa", "BETA", "GAMA"}, {"Alfa", "BETA", "Beta", "GAMA"}};
+    auto expectAlfaStoredAndBetaUndone = [&] {
+        EXPECT_EQ(stored("0001", "NOME"), "Alfa Ltda");
+        EXPECT_EQ(stored("0001", "NOMEFANTASIA"), "Alfa");
+        EXPECT_EQ(stored("0002", "NOME"), "BETA LTDA");
+        EXPECT_EQ(stored("0002", "NOMEFANTASIA"), "BETA");
+        EXPECT_EQ(stored("0003", "NOME"), "GAMA LTDA");
+        for (const char* table : kFiveTables)
+            EXPECT_EQ(committedNamesIn(table), asTheBoxShows[std::string(table) == "ESTLOTE"]) << table;
+    };
+    int boxes = 0;
+    messages.whenShown = [&](const widgets::RecordedMessage&) {
+        ++boxes;
+        expectAlfaStoredAndBetaUndone();
+    };
+    run();
+    messages.whenShown = nullptr;
+
+    EXPECT_EQ(boxes, 1);
+    expectAlfaStoredAndBetaUndone();
+    const auto shown = take();
+    ASSERT_EQ(shown.size(), 1u) << "no \"Pronto\"";
+    EXPECT_EQ(shown[0].kind, MessageKind::Warning);
+    EXPECT_EQ(shown[0].caption, "ATUALIZANDO NOME FANTASIA...");
+    EXPECT_EQ(shown[0].text.find("\"ESTLOTE\""), shown[0].text.find("\"")) << "ESTLOTE alone: " << shown[0].text;
+    EXPECT_EQ(currentCode(), "0002");
+    EXPECT_EQ(dm->Fornecedor.state(), ds::DataSetState::Edit);
+    EXPECT_EQ(form->DBEdit1->text(), QStringLiteral("Beta"));
+    EXPECT_EQ(form->Remembered.nomeFantasiaAnterior, "BETA") << "storing again carries the old name over";
+
+    // With the clash gone, storing the supplier again does its whole pass.
+    seedSuppliers("delete from ESTLOTE where FORNECEDOR = 'Beta';\n");
+    form->DBNavigator4->button(widgets::NavigatorButton::Post)->click();
+    EXPECT_TRUE(take().empty());
+    EXPECT_EQ(stored("0002", "NOMEFANTASIA"), "Beta");
+    for (const char* table : kFiveTables)
+        EXPECT_EQ(committedNamesIn(table), (std::vector<std::string>{"Alfa", "Beta", "GAMA"})) << table;
+}
+
+// The same when the database refuses the supplier's row after its name was carried over: the
+// error report comes after the commit of the suppliers before it.
+TEST_F(FormatarNomes, ASupplierDeletedMeanwhileIsUndoneAloneBeforeTheErrorReport) {
+    seedSupplierWithDocuments(1, "ALFA LTDA", "ALFA");
+    seedSupplierWithDocuments(2, "BETA LTDA", "BETA");
+    startSignedIn();
+    db.runSql("delete from FORNECED where CODIGO = '0002';\n");  // by another workstation
+    messages.whenShown = [&](const widgets::RecordedMessage& shown) {
+        EXPECT_EQ(shown.kind, MessageKind::ErrorReport);
+        EXPECT_EQ(stored("0001", "NOMEFANTASIA"), "Alfa");
+        for (const char* table : kFiveTables)
+            EXPECT_EQ(committedNamesIn(table), (std::vector<std::string>{"Alfa", "BETA"})) << table;
+    };
+    run();
+    messages.whenShown = nullptr;
+    EXPECT_EQ(take().size(), 1u);
+    EXPECT_EQ(currentCode(), "0002");
+    EXPECT_TRUE(dm->Fornecedor.editing());
+}
+
+// Formatted, both trade names become "Droga X Alfa": the second supplier's check must see the
+// first one's new name although the batch has not committed it yet.
+TEST_F(FormatarNomes, ACheckSeesTheNamesTheBatchStoredBeforeIt) {
+    seedSuppliers(
+        "insert into FORNECED (CODIGO, NOME, NOMEFANTASIA) values ('0001', 'UM LTDA', 'DROGA X  ALFA');\n"
+        "insert into FORNECED (CODIGO, NOME, NOMEFANTASIA) values ('0002', 'DOIS LTDA', 'DROGA X DA ALFA');\n");
+    startSignedIn();
+    messages.whenShown = [&](const widgets::RecordedMessage&) { EXPECT_EQ(stored("0001", "NOMEFANTASIA"), "Droga X Alfa"); };
+    run();
+    messages.whenShown = nullptr;
+
+    const auto shown = take();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].caption, "VALIDANDO DADOS");
+    EXPECT_NE(shown[0].text.find("J\xE1 existe um cadastro de fornecedor com o nome fantasia \"Droga X Alfa\""),
+              std::string::npos)
+        << shown[0].text;
+    EXPECT_EQ(currentCode(), "0002");
+    EXPECT_EQ(dm->Fornecedor.state(), ds::DataSetState::Edit);
+    EXPECT_EQ(stored("0002", "NOMEFANTASIA"), "DROGA X DA ALFA");
+    EXPECT_EQ(stored("0002", "NOME"), "DOIS LTDA");
+}
+
+// More suppliers than one transaction holds: each transaction is committed when the next store
+// begins after its bound, and the batch ends as one.
+TEST_F(FormatarNomes, ABatchLargerThanOneTransactionCommitsAtEachBound) {
+    struct Case {
+        const char* name;
+        data::StoreBatchBound bound;
+        std::vector<int> committedAsEachStoreBegins;
+    } cases[] = {
+        {"two suppliers", {2, std::chrono::hours(1)}, {0, 0, 0, 2, 2}},
+        {"no time", {200, std::chrono::seconds(0)}, {0, 0, 1, 2, 3}},
+        {"the default", {}, {0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.runSql("delete from FORNECED;\n");
+        for (int i = 1; i <= 5; ++i)
+            seedSuppliers("insert into FORNECED (CODIGO, NOME, NOMEFANTASIA) values ('000" + std::to_string(i) +
+                          "', 'FORNECEDOR " + std::to_string(i) + "', 'Fantasia " + std::to_string(i) + "');\n");
+        if (!form) startSignedIn();
+        form->DBNavigator4->button(widgets::NavigatorButton::Refresh)->click();
+        dm->storeBatchBound = c.bound;
+        std::vector<int> committed;
+        const int ticket = dm->DS_Forneced.subscribe([&](ds::DataEvent event, const std::string&) {
+            if (event == ds::DataEvent::StateChanged && dm->Fornecedor.state() == ds::DataSetState::Edit)
+                committed.push_back(committedFormatted());
+        });
+        run();
+        dm->DS_Forneced.unsubscribe(ticket);
+
+        EXPECT_EQ(committed, c.committedAsEachStoreBegins);
+        EXPECT_EQ(committedFormatted(), 5);
+        const auto shown = take();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text, "Pronto");
+    }
 }
 
 TEST_F(FormatarNomes, WithoutSuppliersOnlyPronto) {

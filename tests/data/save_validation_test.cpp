@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace quivanel;
 using Edit = data::SaveValidationView::Edit;
 
@@ -20,7 +22,11 @@ struct View : data::SaveValidationView {
     std::vector<std::pair<std::string, std::string>> boxes;
     int focused = -1, notices = 0;
     std::string cnpj;
-    window::ValidationFeedback fb{[this](const std::string& c, const std::string& t) { boxes.emplace_back(c, t); }};
+    std::function<void()> whileBoxShown = [] {};
+    window::ValidationFeedback fb{[this](const std::string& c, const std::string& t) {
+        boxes.emplace_back(c, t);
+        whileBoxShown();
+    }};
     fixtures::RecordingEdit editFormula{"EditFormula", 0, 0xFFFFFF, &focused}, dbEdit1{"DBEdit1", 1, 0xFFFFFF, &focused},
         dbEdit12{"DBEdit12", 11, 0xFFFFFF, &focused};
 
@@ -252,6 +258,27 @@ TEST_F(SaveValidation, OnlyEstloteFailingIsListedAloneAndTheRecordStaysInEditing
     dm.Fornecedor.post();
     expectNewNamesEverywhere();
     EXPECT_EQ(window.pair.nomeFantasiaAnterior, "Beta");
+}
+
+// The box can stay open for long: the rows the refused rename wrote are given back before it
+// appears, so that another workstation writing them does not wait for the user.
+TEST_F(SaveValidation, ARefusedRenameHoldsNoRowWhileItsBoxIsShown) {
+    seedSupplierNames("Alfa");
+    db.runSql("insert into ESTLOTE (COMPONENTE, LOTE, FORNECEDOR, LOCAL_ESTOQUE) "
+               "select COMPONENTE, LOTE, 'Beta', LOCAL_ESTOQUE from ESTLOTE where FORNECEDOR = 'Alfa';");
+    fb::ConnectionSettings noWait = db.embeddedSettings();
+    noWait.waitOnLocks = false;
+    fb::Connection otherWorkstation(noWait);
+    view.whileBoxShown = [&] {
+        for (const char* table : {"NFISCAL", "COMPRAS", "MOVEST", "COMPEDID"})
+            EXPECT_NO_THROW(otherWorkstation.executeDirect(std::string("update ") + table +
+                                                           " set FORNECEDOR = FORNECEDOR where FORNECEDOR = 'Alfa'"))
+                << table;
+    };
+    set("NOMEFANTASIA", "Beta");
+    EXPECT_THROW(dm.Fornecedor.post(), ds::SilentRefusal);
+    EXPECT_EQ(view.boxes.size(), 1u);
+    expectOldNamesEverywhere(true);
 }
 
 TEST_F(SaveValidation, SupplierWriteRefusedAfterThePropagationLeavesEveryTableWithTheOldName) {
