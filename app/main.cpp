@@ -41,5 +41,8 @@ int main(int argc, char** argv) {
     form.show();
     form.activateWindow();  // also where no window manager hands the activity over
     application.exec();
+    // The window is gone: the last detach waits for nothing the user could see, and no event may
+    // run meanwhile (an X server gone then would end the process inside the engine's shutdown).
+    dm->SQLConnection1.setGate(nullptr);
     return 0;
 }
