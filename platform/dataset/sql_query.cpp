@@ -5,7 +5,6 @@
 #include "platform/firebird/connection.h"
 #include "platform/firebird/statement.h"
 #include "platform/firebird/transaction.h"
-#include "platform/text/casing.h"
 
 namespace quivanel::ds {
 
@@ -31,7 +30,7 @@ void SqlQuery::read(const fb::Params& params) {
     fb::Transaction transaction = connection_.startTransaction(fb::TransactionKind::ReadOnly);
     fb::Statement statement(transaction, sql_);
     std::vector<std::string> names;
-    for (const auto& column : statement.columns()) names.push_back(text::upperAscii(column.name));
+    for (const auto& column : statement.columns()) names.push_back(column.name);
     statement.execute(params);
     std::vector<Row> rows;
     while (statement.fetch()) {
@@ -49,9 +48,8 @@ void SqlQuery::read(const fb::Params& params) {
 
 const Value& SqlQuery::field(std::string_view name) const {
     if (eof()) throw DataSetError("A consulta n\xE3o tem registro atual.");
-    const std::string wanted = text::upperAscii(name);
     for (std::size_t i = 0; i < names_.size(); ++i)
-        if (names_[i] == wanted) return rows_[current_][i];
+        if (sameColumnName(names_[i], name)) return rows_[current_][i];
     throw DataSetError("Campo n\xE3o encontrado: " + std::string(name));
 }
 
