@@ -130,7 +130,7 @@ public:
     QPushButton* cancelButton() const { return cancelButton_; }
     void setCancelButton(QPushButton* button) { cancelButton_ = button; }
 
-    // The data-aware edits in the window's order of components.
+    // The data-aware edits in tab order.
     std::vector<widgets::DBEdit*> dataAwareEdits() const;
 
     // data::SupplierWindowLink

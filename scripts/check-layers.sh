@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# check-layers.sh BUILD_DIR: fails when the program's libraries stop running one way.
+# check-layers.sh BUILD_DIR [SOURCE_DIR]: fails when the program's libraries stop running one way.
 #  - the link graph of the program's libraries (BUILD_DIR/layer-graph.txt, written at configure
 #    time) has no cycle;
 #  - the include graph of the program's files has no cycle;
@@ -10,8 +10,8 @@
 # A header belongs to the library that compiles its .cpp; a header without one belongs to its
 # folder, and any library of that folder may be the one linked.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-graph=$1/layer-graph.txt
+root=${2:-$(cd "$(dirname "$0")/.." && pwd)}
+graph=$(realpath -m "$1")/layer-graph.txt
 [ -f "$graph" ] || { echo "check-layers: $graph is missing; configure the build first" >&2; exit 2; }
 cd "$root"
 work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
