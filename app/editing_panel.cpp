@@ -152,4 +152,10 @@ void buildEditingPanel(TFormFormulas& form) {
     window::formatNameOnExit(form.DBEdit6);
 }
 
+std::vector<widgets::DBEdit*> editingPanelEdits(const TFormFormulas& form) {
+    std::vector<widgets::DBEdit*> edits;
+    for (const EditPlace& place : kEdits) edits.push_back(form.*place.member);
+    return edits;
+}
+
 }  // namespace quivanel::app

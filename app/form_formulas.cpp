@@ -14,12 +14,12 @@
 #include "platform/widgets/db_text.h"
 #include "platform/widgets/error_log.h"
 #include "platform/widgets/fonts.h"
+#include "platform/widgets/input_events.h"
 #include "platform/widgets/message_service.h"
 #include "platform/widgets/reporting_application.h"
 #include "signin/sign_in_panel.h"
 #include "window/field_entry.h"
 #include "window/marked_edit.h"
-#include "window/name_rules.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -33,6 +33,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace quivanel::app {
 namespace {
@@ -54,11 +56,6 @@ bool atTopLevel() {
 
 // The window's outer size is 806 x 600; this is the client area inside the usual frame.
 constexpr int kClientWidth = 790, kClientHeight = 562;
-
-bool isEnter(QEvent* e) {
-    const int key = static_cast<QKeyEvent*>(e)->key();
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
 
 }  // namespace
 
@@ -113,7 +110,7 @@ TFormFormulas::TFormFormulas(widgets::MessageService& messages, QWidget* parent)
         return false;
     });
     onEvent(EditSenhaU, QEvent::KeyPress, [this](QEvent* e) {
-        if (!isEnter(e)) return false;
+        if (!widgets::isEnter(*static_cast<QKeyEvent*>(e))) return false;
         signin::IdentificaUsuario(*dm_, *this);
         return true;
     });
@@ -282,16 +279,7 @@ void TFormFormulas::closeEvent(QCloseEvent* e) {
     e->accept();
 }
 
-std::string TFormFormulas::FormataNome(std::string_view text) { return window::formataNome(text); }
-
-std::string TFormFormulas::TrocaCaracterEspecial(std::string_view text, bool removeSigns) {
-    return window::trocaCaracterEspecial(text, removeSigns);
-}
-
-std::vector<widgets::DBEdit*> TFormFormulas::dataAwareEdits() const {
-    return {EditFormula, DBEdit1, DBEdit3, DBEdit4, DBEdit5, DBEdit6, DBEdit7, DBEdit8,
-            DBEdit9, DBEdit10, DBEdit11, DBEdit12, DBEdit13, DBEdit14, DBEdit15};
-}
+std::vector<widgets::DBEdit*> TFormFormulas::dataAwareEdits() const { return editingPanelEdits(*this); }
 
 // ---- what the data module needs ----------------------------------------------------------
 
@@ -310,12 +298,10 @@ void TFormFormulas::voltarCorDBEdit() {
 // ---- what the save-time validation needs ---------------------------------------------------
 
 window::MarkableEdit& TFormFormulas::markable(Edit edit) {
-    switch (edit) {
-        case Edit::EditFormula: return *marks_[0];
-        case Edit::DBEdit1: return *marks_[1];
-        case Edit::DBEdit12: break;
-    }
-    return *marks_[11];
+    const widgets::DBEdit* marked = edit == Edit::EditFormula ? EditFormula : edit == Edit::DBEdit1 ? DBEdit1 : DBEdit12;
+    // The marks follow the edits' tab order.
+    const std::vector<widgets::DBEdit*> edits = dataAwareEdits();
+    return *marks_[static_cast<std::size_t>(std::find(edits.begin(), edits.end(), marked) - edits.begin())];
 }
 
 std::string TFormFormulas::cnpjEditText() { return DBEdit12->enteredText(); }

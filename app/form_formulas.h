@@ -7,7 +7,7 @@
 #include "data/save_validation.h"
 #include "data/window_link.h"
 #include "signin/sign_in.h"
-#include "window/validation_feedback.h"
+#include "window/rules/validation_feedback.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -72,22 +72,37 @@ public:
     window::ValidationFeedback Feedback;
 
     // Panels.
-    QFrame* PainelDeFormulas;
-    QFrame* PainelLogin;
-    QLabel* PainelAguarde;
+    QFrame* PainelDeFormulas;  // the editing panel
+    QFrame* PainelLogin;       // the sign-in panel
+    QLabel* PainelAguarde;     // "Atualizando dados, aguarde...", while a trade name is carried over
 
-    // The editing panel.
-    widgets::DBEdit* EditFormula;
-    widgets::DBEdit *DBEdit1, *DBEdit3, *DBEdit4, *DBEdit5, *DBEdit6, *DBEdit7, *DBEdit8, *DBEdit9, *DBEdit10,
-        *DBEdit11, *DBEdit12, *DBEdit13, *DBEdit14, *DBEdit15;
-    widgets::DBText* CodigoText;
-    widgets::DBNavigator* DBNavigator4;
-    QPushButton *BotPesquisa, *BitBtn3, *BitBtn2, *BotSairFormulas;
-    QPushButton* BotDuplicados;  // under "Formatar Nomes", enabled and disabled with it
+    // The editing panel: its data-aware edits, with their columns of FORNECED.
+    widgets::DBEdit* EditFormula;  // NOME, "Fornecedor" (the corporate name)
+    widgets::DBEdit* DBEdit1;      // NOMEFANTASIA
+    widgets::DBEdit* DBEdit3;      // ENDERECO
+    widgets::DBEdit* DBEdit4;      // COMPLEMENTO, "Bairro"
+    widgets::DBEdit* DBEdit5;      // CEP
+    widgets::DBEdit* DBEdit6;      // CIDADE
+    widgets::DBEdit* DBEdit7;      // ESTADO
+    widgets::DBEdit* DBEdit8;      // TEL
+    widgets::DBEdit* DBEdit9;      // FAX
+    widgets::DBEdit* DBEdit10;     // E_MAIL
+    widgets::DBEdit* DBEdit11;     // SITE
+    widgets::DBEdit* DBEdit12;     // CNPJ
+    widgets::DBEdit* DBEdit13;     // IE
+    widgets::DBEdit* DBEdit14;     // IM
+    widgets::DBEdit* DBEdit15;     // PRAZO_PAGAMENTO
+    widgets::DBText* CodigoText;         // the supplier's CODIGO
+    widgets::DBNavigator* DBNavigator4;  // the record navigator
+    QPushButton* BotPesquisa;      // "&Pesquisa"
+    QPushButton* BitBtn3;          // "&Tabela"
+    QPushButton* BitBtn2;          // "Formatar Nomes"
+    QPushButton* BotSairFormulas;  // "&Sair"
+    QPushButton* BotDuplicados;    // "Duplicados", under "Formatar Nomes", enabled and disabled with it
 
     // The search and table panels over the editing panel, and "Formatar Nomes".
-    window::SearchPanel* PainelPesquisa = nullptr;
-    window::TablePanel* PainelGrade = nullptr;
+    window::SearchPanel* PainelPesquisa = nullptr;  // the search panel
+    window::TablePanel* PainelGrade = nullptr;      // the table panel
     QLabel* PainelProgresso = nullptr;  // how far "Formatar Nomes" has come
     void DesabilitaBotoes();
     void HabilitaBotoes();
@@ -106,18 +121,16 @@ public:
     void BotDuplicadosClick();
 
     // The sign-in panel.
-    QLineEdit *EditNome, *EditSenhaU;
-    QPushButton *BotOkSenha, *BotCancSenha;
+    QLineEdit* EditNome;        // the user name
+    QLineEdit* EditSenhaU;      // the password
+    QPushButton* BotOkSenha;    // "OK"
+    QPushButton* BotCancSenha;  // "Cancela"
 
     // The button Esc presses while it can take the focus.
     QPushButton* cancelButton() const { return cancelButton_; }
     void setCancelButton(QPushButton* button) { cancelButton_ = button; }
 
-    // The window's methods of the name rules.
-    static std::string FormataNome(std::string_view text);
-    static std::string TrocaCaracterEspecial(std::string_view text, bool removeSigns);
-
-    // The data-aware edits in the window's order of components.
+    // The data-aware edits in tab order.
     std::vector<widgets::DBEdit*> dataAwareEdits() const;
 
     // data::SupplierWindowLink
@@ -173,7 +186,7 @@ private:
     bool leavingOnSignal_ = false;
     bool askingOnSignal_ = false;  // the leaving question is up, waiting until the deadline
     std::chrono::steady_clock::time_point signalDeadline_;
-    std::vector<std::unique_ptr<window::MarkedEdit>> marks_;  // EditFormula, DBEdit1, DBEdit12
+    std::vector<std::unique_ptr<window::MarkedEdit>> marks_;  // one per data-aware edit, in tab order
     std::vector<QPointer<QWidget>> covered_;                   // disabled by updateCoveredControls
 };
 

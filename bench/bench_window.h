@@ -5,7 +5,7 @@
 #include "app/form_formulas.h"
 #include "data/udm.h"
 #include "platform/firebird/connection.h"
-#include "platform/widgets/recording_message_service.h"
+#include "tests/support/recording_message_service.h"
 
 #include <filesystem>
 #include <string>

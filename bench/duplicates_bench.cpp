@@ -8,7 +8,8 @@
 #include "bench/bench_run.h"
 #include "bench/supplier_rows.h"
 #include "data/duplicate_suppliers.h"
-#include "window/duplicate_rules.h"
+#include "data/table_columns.h"
+#include "window/rules/duplicate_rules.h"
 
 #include <chrono>
 #include <cstdio>
@@ -22,9 +23,7 @@ constexpr int kRounds = 11;
 // Finding must stay well under a second on a full register.
 constexpr double kLimitMs = 500;
 // What readSuppliers reads.
-const char* const kSelect =
-    "select CODIGO, NOME, NOMEFANTASIA, ENDERECO, COMPLEMENTO, CEP, CIDADE, ESTADO, TEL, FAX, E_MAIL, SITE, CNPJ, "
-    "IE, IM, PRAZO_PAGAMENTO, upper(NOMEFANTASIA) from FORNECED order by CODIGO";
+const std::string kSelect = "select " + data::supplierColumnList() + ", upper(NOMEFANTASIA) from FORNECED order by CODIGO";
 
 std::size_t groups = 0;
 double groupingMs = 0;  // of the last find
@@ -49,7 +48,7 @@ bool compare(const char* label, const fb::ConnectionSettings& settings) {
     for (int round = 0; round < kRounds; ++round) {
         ours.push_back(bench::millisecondsOf([&] { return find(connection); }));
         grouping.push_back(groupingMs);
-        floor.push_back(bench::millisecondsOf([&] { return bare.read(kSelect).size(); }));
+        floor.push_back(bench::millisecondsOf([&] { return bare.read(kSelect.c_str()).size(); }));
     }
     const double o = bench::median(ours), f = bench::median(floor);
     const bool over = o > kLimitMs;

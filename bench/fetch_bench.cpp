@@ -8,6 +8,7 @@
 #include "bench/bare_fetch.h"
 #include "bench/bench_run.h"
 #include "bench/supplier_rows.h"
+#include "data/table_columns.h"
 #include "platform/firebird/connection.h"
 #include "platform/firebird/statement.h"
 #include "platform/firebird/transaction.h"
@@ -21,9 +22,7 @@ using namespace quivanel;
 namespace {
 
 constexpr int kRounds = 9;
-const char* const kSelect =
-    "select CODIGO, NOME, NOMEFANTASIA, ENDERECO, COMPLEMENTO, CEP, CIDADE, ESTADO, TEL, FAX, E_MAIL,"
-    " SITE, CNPJ, IE, IM, PRAZO_PAGAMENTO from FORNECED";
+const std::string kSelect = "select " + data::supplierColumnList() + " from FORNECED";
 
 using Row = std::vector<fb::Value>;
 
@@ -55,7 +54,7 @@ void compare(const char* label, const fb::ConnectionSettings& settings) {
     readThroughLayer(connection);  // warm the page cache for both
     for (int round = 0; round < kRounds; ++round) {
         layer.push_back(bench::millisecondsOf([&] { return readThroughLayer(connection); }));
-        floor.push_back(bench::millisecondsOf([&] { return bare.read(kSelect).size(); }));
+        floor.push_back(bench::millisecondsOf([&] { return bare.read(kSelect.c_str()).size(); }));
     }
     const double l = bench::median(layer), f = bench::median(floor);
     std::printf("%-9s %d rows x 16 columns, median of %d: layer %.2f ms, bare C API %.2f ms, ratio %.3f\n", label,

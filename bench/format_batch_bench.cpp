@@ -13,10 +13,10 @@
 #include "platform/firebird/connection.h"
 #include "platform/firebird/statement.h"
 #include "platform/firebird/transaction.h"
-#include "platform/widgets/recording_message_service.h"
 #include "platform/widgets/reporting_application.h"
-#include "window/cnpj_rules.h"
-#include "window/name_rules.h"
+#include "tests/support/recording_message_service.h"
+#include "window/rules/cnpj_rules.h"
+#include "window/rules/name_rules.h"
 
 
 #include <chrono>

@@ -95,20 +95,20 @@ void compare(const char* label, const fb::ConnectionSettings& settings) {
     connection.open();
     bench::BareFetch bare(settings);
     QtFirebird qt(label, settings);
-    ds::ClientDataSet suppliers(ds::Provider(connection, "FORNECED", "CODIGO"), data::kFornecedorSelect);
+    ds::ClientDataSet suppliers(ds::Provider(connection, "FORNECED", "CODIGO"), data::fornecedorSelect());
     widgets::WaitingCallGate gate;
     fb::Connection gatedConnection(settings);
     gatedConnection.setGate(&gate);
-    ds::ClientDataSet gatedSuppliers(ds::Provider(gatedConnection, "FORNECED", "CODIGO"), data::kFornecedorSelect);
+    ds::ClientDataSet gatedSuppliers(ds::Provider(gatedConnection, "FORNECED", "CODIGO"), data::fornecedorSelect());
     gatedSuppliers.open();
 
-    std::vector<bench::BareRow> floorCache = bare.read(data::kFornecedorSelect);  // warms the page cache
-    std::vector<QtRow> qtCache = qt.read(data::kFornecedorSelect);
+    std::vector<bench::BareRow> floorCache = bare.read(data::fornecedorSelect().c_str());  // warms the page cache
+    std::vector<QtRow> qtCache = qt.read(data::fornecedorSelect().c_str());
     suppliers.open();
     std::vector<double> floor, open, refresh, gatedOpen, qsql;
     for (int round = 0; round < kRounds; ++round) {
         floor.push_back(bench::millisecondsOf([&] {
-            floorCache = bare.read(data::kFornecedorSelect);
+            floorCache = bare.read(data::fornecedorSelect().c_str());
             return floorCache.size();
         }));
         suppliers.close();
@@ -126,7 +126,7 @@ void compare(const char* label, const fb::ConnectionSettings& settings) {
             return gatedSuppliers.recordCount();
         }));
         qsql.push_back(bench::millisecondsOf([&] {
-            qtCache = qt.read(data::kFornecedorSelect);
+            qtCache = qt.read(data::fornecedorSelect().c_str());
             return qtCache.size();
         }));
     }

@@ -9,14 +9,15 @@
 #include "bench/bench_run.h"
 #include "bench/bench_window.h"
 #include "bench/supplier_rows.h"
+#include "data/table_columns.h"
 #include "data/udm.h"
 #include "platform/firebird/connection.h"
 #include "platform/firebird/statement.h"
 #include "platform/firebird/transaction.h"
 #include "platform/text/casing.h"
-#include "platform/widgets/recording_message_service.h"
 #include "platform/widgets/reporting_application.h"
-#include "window/cnpj_rules.h"
+#include "tests/support/recording_message_service.h"
+#include "window/rules/cnpj_rules.h"
 
 #include <chrono>
 #include <cstdio>
@@ -43,8 +44,7 @@ const std::string kStoredCode = "5000";
 const std::string kStoredCnpj = "11222333000181";
 constexpr const char* kSameTradeNameSql = "select CODIGO from FORNECED where upper(NOMEFANTASIA) = upper(?)";
 constexpr const char* kNewCodeSql = "Select Codigo From FORNECED ORDER BY CODIGO DESC";
-const std::string kOneRowSql = std::string(data::kFornecedorSelect).substr(0, std::string(data::kFornecedorSelect).find(" order by")) +
-                               " where CODIGO = ?";
+const std::string kOneRowSql = "select " + data::supplierColumnList() + " from FORNECED where CODIGO = ?";
 
 double millisecondsOf(const std::function<void()>& work) {
     const auto start = std::chrono::steady_clock::now();

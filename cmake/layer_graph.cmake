@@ -3,7 +3,7 @@
 #   lib NAME | link NAME DEP | source NAME PATH   (PATH relative to the source tree)
 # Only the program's own folders count; tests and benchmarks may reach into any layer.
 function(quivanel_write_layer_graph)
-  set(folders platform config data signin window app)
+  set(folders platform config window/rules data signin window app)
   set(lines "")
   set(pending ${folders})
   while(pending)

@@ -5,7 +5,6 @@
 #include "platform/text/integer_text.h"
 
 #include <cerrno>
-#include <memory>
 
 namespace quivanel::config {
 namespace {
@@ -29,10 +28,6 @@ void applyLine(std::string_view line, SuiteConfig& into) {
         case SettingKind::Integer: into.*setting->number = text::toInteger(value); break;
     }
 }
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 std::string describe(const std::filesystem::path& file, std::error_code code, bool opening) {
     return std::string(opening ? "Erro ao abrir o arquivo \"" : "Erro ao ler o arquivo \"") + file.string() +
@@ -93,7 +88,7 @@ LoadOutcome carregaConfiguracao(const std::filesystem::path& programFolder, Suit
     into.programFolder = programFolder / "";  // adds the trailing separator when missing
     const std::filesystem::path file = into.programFolder / kConfigFileName;
     errno = 0;
-    const std::unique_ptr<std::FILE, FileCloser> stream(os::openFile(file, "rb"));
+    const os::OpenedFile stream(os::openFile(file, "rb"));
     if (!stream) {
         const int error = errno;
         if (error == ENOENT || error == ENOTDIR) return LoadOutcome::Missing;

@@ -9,10 +9,6 @@
 
 namespace quivanel::data {
 
-const std::array<const char*, 16> kSupplierColumns = {
-    "CODIGO", "NOME", "NOMEFANTASIA", "ENDERECO", "COMPLEMENTO", "CEP", "CIDADE", "ESTADO",
-    "TEL",    "FAX",  "E_MAIL",       "SITE",     "CNPJ",        "IE",  "IM",     "PRAZO_PAGAMENTO"};
-
 namespace {
 
 enum Column { kCodigo = 0, kNome = 1, kNomeFantasia = 2, kCidade = 6, kCnpj = 12 };
@@ -31,9 +27,7 @@ std::string withoutTrailingBlanks(std::string_view s) {
 }  // namespace
 
 std::vector<ReadSupplier> readSuppliers(fb::Connection& connection) {
-    std::string sql = "select ";
-    for (const char* c : kSupplierColumns) sql += std::string(c) + ", ";
-    sql += "upper(NOMEFANTASIA) from FORNECED order by CODIGO";
+    const std::string sql = "select " + supplierColumnList() + ", upper(NOMEFANTASIA) from FORNECED order by CODIGO";
 
     std::vector<ReadSupplier> suppliers;
     fb::Transaction transaction = connection.startTransaction();

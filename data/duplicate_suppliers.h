@@ -1,8 +1,9 @@
 #pragma once
 // The register read for the duplicates list, and how many rows of the five tables that record
 // suppliers by trade name carry each supplier's name.
+#include "data/table_columns.h"
 #include "platform/firebird/value.h"
-#include "window/duplicate_rules.h"
+#include "window/rules/duplicate_rules.h"
 
 #include <array>
 #include <cstdint>
@@ -22,8 +23,6 @@ struct ReadSupplier {
     std::string tradeNameUpper;  // the database's UPPER of NOMEFANTASIA, as the five tables are matched
     window::SupplierFacts facts;
 };
-
-extern const std::array<const char*, 16> kSupplierColumns;
 
 // Every supplier, ordered by code.
 std::vector<ReadSupplier> readSuppliers(fb::Connection& connection);

@@ -5,16 +5,11 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <memory>
 #include <stdexcept>
 #include <system_error>
 
 namespace quivanel::data {
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 [[noreturn]] void fail(const char* what, const std::filesystem::path& file, int error) {
     throw std::runtime_error(std::string(what) + " o arquivo \"" + file.string() +
@@ -25,7 +20,7 @@ struct FileCloser {
 
 std::optional<std::string> readFirstLine(const std::filesystem::path& file) {
     errno = 0;
-    const std::unique_ptr<std::FILE, FileCloser> stream(os::openFile(file, "rb"));
+    const os::OpenedFile stream(os::openFile(file, "rb"));
     if (!stream) {
         if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
         fail("Erro ao abrir", file, errno);

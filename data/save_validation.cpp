@@ -5,9 +5,9 @@
 #include "platform/firebird/error.h"
 #include "platform/firebird/statement.h"
 #include "platform/text/casing.h"
-#include "window/cnpj_check.h"
-#include "window/name_rules.h"
-#include "window/validation_feedback.h"
+#include "window/rules/cnpj_check.h"
+#include "window/rules/name_rules.h"
+#include "window/rules/validation_feedback.h"
 
 namespace quivanel::data {
 

@@ -4,6 +4,7 @@
 #include "data/connection_account.h"
 #include "data/location_rules.h"
 #include "data/new_code_rule.h"
+#include "data/table_columns.h"
 #include "platform/dataset/errors.h"
 #include "platform/firebird/error.h"
 #include "platform/text/casing.h"
@@ -44,15 +45,17 @@ std::string newCodeFailureMessage(const std::exception& cause) {
 
 }  // namespace
 
+std::string fornecedorSelect() { return "select " + supplierColumnList() + " from FORNECED order by NOMEFANTASIA"; }
+
 TDM::TDM(const config::SuiteConfig& config, SupplierWindowLink& window)
-    : Fornecedor(ds::Provider(SQLConnection1, "FORNECED", "CODIGO"), kFornecedorSelect),
+    : Fornecedor(ds::Provider(SQLConnection1, "FORNECED", "CODIGO"), fornecedorSelect()),
       Usuarios(ds::Provider(SQLConnection1, "USUARIOS", "USUARIO"), kUsuariosSelect),
-      Estacoes(ds::Provider(SQLConnection1, "ESTACOES", "ESTACAO"), kEstacoesSelect),
+      Estacoes(ds::Provider(SQLConnection1, "ESTACOES", "ESTACAO"),
+               std::string("select ") + kWorkstationColumns + " from ESTACOES order by ESTACAO"),
       config_(config),
       window_(window) {
     Fornecedor.setOrderingField("NOMEFANTASIA");
     Fornecedor.events.afterInsert = [this](ds::ClientDataSet& d) { FornecedorAfterInsert(d); };
-    Fornecedor.events.afterEdit = [this](ds::ClientDataSet& d) { FornecedorAfterEdit(d); };
     Fornecedor.events.beforePost = [this](ds::ClientDataSet& d) { FornecedorBeforePost(d); };
     Fornecedor.events.afterPost = [this](ds::ClientDataSet& d) { FornecedorAfterPost(d); };
     Fornecedor.events.afterCancel = [this](ds::ClientDataSet& d) { FornecedorAfterCancel(d); };

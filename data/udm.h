@@ -23,16 +23,10 @@ struct SuiteConfig;
 namespace quivanel::data {
 
 // The suppliers' reading statement, as the register starts (ordered by trade name).
-inline constexpr const char* kFornecedorSelect =
-    "select CODIGO, NOME, NOMEFANTASIA, ENDERECO, COMPLEMENTO, CEP, CIDADE, ESTADO, TEL, FAX, E_MAIL, SITE, CNPJ, "
-    "IE, IM, PRAZO_PAGAMENTO from FORNECED order by NOMEFANTASIA";
+std::string fornecedorSelect();
 inline constexpr const char* kUsuariosSelect =
     "select USUARIO, CODIGO, SENHA, ACESSO, ARQUIVO, LOGADO, ESTACAO, CONSIST_INICIAL, DEFVIDEOZET from USUARIOS "
     "order by USUARIO";
-inline constexpr const char* kEstacoesSelect =
-    "select ESTACAO, DATBASNAM, TIPO, ATCAIXA, ESVAZIAR, EMUSO, CAMINHOREQUISICAO, CAMINHOOM, CAMINHOECF, "
-    "CAMINHOSEQUENCIAL1, CAMINHO2, ROTULO1, ROTULO2, ROTULO3, ROTULO4, ROTULO5, ROTULO6, USUARIO, CNPJ from "
-    "ESTACOES order by ESTACAO";
 inline constexpr const char* kLocationFileName = "CaminhoGDS.txt";
 
 class TDM {
@@ -48,17 +42,16 @@ public:
     // after the designed settings are in place, and the start-up goes on with them.
     void DataModuleCreate(const std::filesystem::path& suiteFolder);
 
-    fb::Connection SQLConnection1;
-    ds::SqlQuery SQLQuery1{SQLConnection1};
+    fb::Connection SQLConnection1;          // the program's one database connection
+    ds::SqlQuery SQLQuery1{SQLConnection1};  // the general-purpose query: its user closes it, sets it and opens it
 
-    ds::ClientDataSet Fornecedor;
-    ds::DataSource DS_Forneced{Fornecedor};
-    ds::ClientDataSet Usuarios;
-    ds::ClientDataSet Estacoes;
+    ds::ClientDataSet Fornecedor;           // FORNECED, read whole and kept while the program runs
+    ds::DataSource DS_Forneced{Fornecedor};  // what the window's data-aware controls are bound to
+    ds::ClientDataSet Usuarios;             // USUARIOS, opened for the sign-in's check alone
+    ds::ClientDataSet Estacoes;             // ESTACOES, opened for the workstation assignment alone
 
     // Handlers of the supplier record set.
     void FornecedorAfterInsert(ds::ClientDataSet& dataSet);
-    void FornecedorAfterEdit(ds::ClientDataSet&) {}
     void FornecedorBeforePost(ds::ClientDataSet& dataSet);
     void FornecedorAfterPost(ds::ClientDataSet& dataSet);
     void FornecedorAfterCancel(ds::ClientDataSet& dataSet);

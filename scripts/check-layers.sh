@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
-# check-layers.sh BUILD_DIR: fails when the program's libraries stop running one way.
+# check-layers.sh BUILD_DIR [SOURCE_DIR]: fails when the program's libraries stop running one way.
 #  - the link graph of the program's libraries (BUILD_DIR/layer-graph.txt, written at configure
 #    time) has no cycle;
 #  - the include graph of the program's files has no cycle;
 #  - every include of a program header is of a library the includer links, directly or not
-#    (an include that runs back up a layer, or sideways past the link graph, is reported).
+#    (an include that runs back up a layer, or sideways past the link graph, is reported);
+#  - the folders below the widgets (the rules of window/rules/, data/, config/ and the platform's
+#    os, firebird and dataset layers) include no Qt header.
 # A header belongs to the library that compiles its .cpp; a header without one belongs to its
 # folder, and any library of that folder may be the one linked.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-graph=$1/layer-graph.txt
+root=${2:-$(cd "$(dirname "$0")/.." && pwd)}
+graph=$(realpath -m "$1")/layer-graph.txt
 [ -f "$graph" ] || { echo "check-layers: $graph is missing; configure the build first" >&2; exit 2; }
 cd "$root"
 work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
@@ -73,6 +75,13 @@ awk -v graph="$graph" '
   }
   END { exit bad }
 ' "$work/includes" || status=1
+
+# Qt's headers are no program files, so the graphs above do not see them.
+qt_free="window/rules data config platform/os platform/firebird platform/dataset"
+# shellcheck disable=SC2086 # one folder a word
+if grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<Q' $qt_free --include='*.cpp' --include='*.h' > "$work/qt"; then
+  echo "check-layers: a folder without widgets includes Qt:" >&2; sed 's/^/  /' "$work/qt" >&2; status=1
+fi
 
 [ $status -eq 0 ] && echo "check-layers: $(wc -l < "$work/links") links and $(wc -l < "$work/includes") includes run one way"
 exit $status

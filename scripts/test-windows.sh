@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Cross-builds for Windows, with Debian's mingw-w64 toolchain, the libraries that need neither
-# widgets nor a database (text, os, config and the rules of data/, window/ and signin/) with
+# widgets nor a database (text, os, config and the rules of data/, window/rules/ and signin/) with
 # GoogleTest built from Debian's googletest sources, and runs their tests under wine. Extra
 # arguments go to CMake.
 set -euo pipefail

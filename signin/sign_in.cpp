@@ -1,5 +1,6 @@
 #include "signin/sign_in.h"
 
+#include "data/table_columns.h"
 #include "data/udm.h"
 #include "platform/text/casing.h"
 #include "signin/password_codec.h"
@@ -9,10 +10,8 @@
 namespace quivanel::signin {
 namespace {
 
-constexpr const char* kEstacoesByUser =
-    "select ESTACAO, DATBASNAM, TIPO, ATCAIXA, ESVAZIAR, EMUSO, CAMINHOREQUISICAO, CAMINHOOM, CAMINHOECF, "
-    "CAMINHOSEQUENCIAL1, CAMINHO2, ROTULO1, ROTULO2, ROTULO3, ROTULO4, ROTULO5, ROTULO6, USUARIO, CNPJ from "
-    "ESTACOES where UPPER(USUARIO) = ?";
+const std::string kEstacoesByUser =
+    std::string("select ") + data::kWorkstationColumns + " from ESTACOES where UPPER(USUARIO) = ?";
 
 std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 
@@ -34,7 +33,7 @@ bool holdsAccessMark(const std::string& acesso, char initial) {
     return static_cast<unsigned char>(acesso[1]) == expected;
 }
 
-// Finds the user row by its encoded name; closes the users' record set on every path.
+// Finds the user row by its encoded name: its encoded password and its ACESSO.
 std::optional<std::pair<std::string, std::string>> findUser(ds::ClientDataSet& usuarios, const std::string& code) {
     const auto usuario = usuarios.fieldIndex("USUARIO"), senha = usuarios.fieldIndex("SENHA"),
                acesso = usuarios.fieldIndex("ACESSO");

@@ -4,7 +4,8 @@
 #include "platform/text/casing.h"
 #include "platform/text/cp1252.h"
 #include "platform/widgets/db_edit.h"
-#include "window/name_rules.h"
+#include "platform/widgets/input_events.h"
+#include "window/rules/name_rules.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -15,8 +16,7 @@ void EnterMovesOn::install(QLineEdit* edit) { edit->installEventFilter(new Enter
 
 bool EnterMovesOn::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) return false;
-    const auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+    if (!widgets::isEnter(*static_cast<QKeyEvent*>(event))) return false;
     auto* widget = static_cast<QWidget*>(watched);
     if (QWidget* next = widget->nextInFocusChain()) {
         // The next control that takes the focus by Tab, as the window's own Tab would choose.
@@ -42,9 +42,12 @@ void caseColumnOnExit(widgets::DBEdit* edit, ColumnCase columnCase) {
 }
 
 void formatNameOnExit(widgets::DBEdit* edit) {
-    QObject::connect(edit, &widgets::DBEdit::exited, edit, [edit] {
-        if (auto bytes = text::toCp1252(edit->text())) edit->setText(text::fromCp1252(formataNome(*bytes)));
-    });
+    QObject::connect(edit, &widgets::DBEdit::exited, edit, [edit] { showAsName(edit); });
+}
+
+void showAsName(QLineEdit* edit) {
+    if (edit->text().isEmpty()) return;
+    if (const auto bytes = text::toCp1252(edit->text())) edit->setText(text::fromCp1252(formataNome(*bytes)));
 }
 
 }  // namespace quivanel::window

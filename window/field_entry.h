@@ -34,4 +34,8 @@ void caseColumnOnExit(widgets::DBEdit* edit, ColumnCase columnCase);
 // record is next stored.
 void formatNameOnExit(widgets::DBEdit* edit);
 
+// The shown text becomes its normalised name form (a text the codec cannot hold stays as it is);
+// what leaving the city edit and the search text do.
+void showAsName(QLineEdit* edit);
+
 }  // namespace quivanel::window

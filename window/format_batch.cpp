@@ -1,7 +1,7 @@
 #include "window/format_batch.h"
 
 #include "data/udm.h"
-#include "window/name_rules.h"
+#include "window/rules/name_rules.h"
 
 #include <exception>
 #include <optional>

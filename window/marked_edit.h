@@ -1,7 +1,7 @@
 #pragma once
 // An edit of the editing panel as the validation feedback marks it: its name, its place in the
 // tab order, and its background colour as a suite colour number.
-#include "window/validation_feedback.h"
+#include "window/rules/validation_feedback.h"
 
 #include <QLineEdit>
 #include <QPointer>

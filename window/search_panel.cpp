@@ -6,8 +6,9 @@
 #include "platform/widgets/db_grid.h"
 #include "platform/widgets/entry_validator.h"
 #include "platform/widgets/fonts.h"
+#include "platform/widgets/input_events.h"
 #include "platform/widgets/reporting_application.h"
-#include "window/name_rules.h"
+#include "window/field_entry.h"
 
 #include <QAbstractItemDelegate>
 #include <QFocusEvent>
@@ -19,8 +20,6 @@ namespace quivanel::window {
 namespace {
 
 constexpr std::int32_t kDesktopColor = static_cast<std::int32_t>(0xFF000001);  // clBackground
-
-bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 QLabel* caption(QWidget* parent, const char* cp1252, int left, int top) {
     auto* label = new QLabel(text::fromCp1252(cp1252), parent);
@@ -42,27 +41,19 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Escape) escape_();
-            else if (isEnter(key)) enter_();
+            const auto& key = *static_cast<QKeyEvent*>(event);
+            if (key.key() == Qt::Key_Escape) escape_();
+            else if (widgets::isEnter(key)) enter_();
             else return false;
             return true;
         }
-        if (event->type() == QEvent::FocusOut) {
-            // A message box or another window taking the focus for a while is no leaving.
-            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) formatText();
-        }
+        // The normalised name replaces the text, which searches again when it differs.
+        if (event->type() == QEvent::FocusOut && !widgets::leavesForAnotherWindow(*static_cast<QFocusEvent*>(event)))
+            showAsName(edit_);
         return false;
     }
 
 private:
-    // The normalised name replaces the text, which searches again when it differs.
-    void formatText() {
-        if (edit_->text().isEmpty()) return;
-        if (const auto bytes = text::toCp1252(edit_->text())) edit_->setText(text::fromCp1252(formataNome(*bytes)));
-    }
-
     QLineEdit* edit_;
     std::function<void()> escape_, enter_;
 };
@@ -100,7 +91,7 @@ SearchPanel::SearchPanel(QWidget* parent) : QFrame(parent) {
         Edit1, [this] { leave(); }, [this] { DBGrid1->setFocus(Qt::OtherFocusReason); }));
     connect(Edit1, &QLineEdit::textChanged, this, &SearchPanel::search);
     DBGrid1->keyFilter = [this](QKeyEvent* event) {
-        if (event->key() != Qt::Key_Escape && !isEnter(event->key())) return false;
+        if (event->key() != Qt::Key_Escape && !widgets::isEnter(*event)) return false;
         if (!DBGrid1->hasFocus()) return false;  // from a cell being typed in: its editor closes first
         leave();
         return true;

@@ -1,5 +1,6 @@
 #include "window/table_panel.h"
 
+#include "data/table_columns.h"
 #include "platform/dataset/client_data_set.h"
 #include "platform/text/cp1252.h"
 #include "platform/widgets/db_grid.h"
@@ -29,9 +30,7 @@ const SupplierOrder kSupplierOrders[3] = {
 };
 
 std::string orderStatement(const SupplierOrder& order) {
-    return std::string("SELECT CODIGO, NOME, NOMEFANTASIA, ENDERECO, COMPLEMENTO, CEP, CIDADE, ESTADO, TEL, FAX, "
-                       "E_MAIL, SITE, CNPJ, IE, IM, PRAZO_PAGAMENTO from FORNECED order by ") +
-           order.orderingField;
+    return "SELECT " + data::supplierColumnList() + " from FORNECED order by " + order.orderingField;
 }
 
 namespace {

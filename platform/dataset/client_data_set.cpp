@@ -3,7 +3,6 @@
 #include "platform/dataset/errors.h"
 #include "platform/dataset/row_order.h"
 #include "platform/firebird/transaction.h"
-#include "platform/text/casing.h"
 #include "platform/text/integer_text.h"
 
 #include <algorithm>
@@ -393,10 +392,7 @@ void ClientDataSet::refresh() {
 }
 
 std::optional<std::size_t> ClientDataSet::fieldIndex(std::string_view name) const {
-    const std::string wanted = text::upperAscii(name);
-    for (std::size_t i = 0; i < fields_.size(); ++i)
-        if (text::upperAscii(fields_[i].name) == wanted) return i;
-    return std::nullopt;
+    return indexOfField(fields_, name);
 }
 
 FieldRef ClientDataSet::fieldByName(std::string_view name) {

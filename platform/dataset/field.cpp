@@ -1,5 +1,8 @@
 #include "platform/dataset/field.h"
 
+#include "platform/text/casing.h"
+
+#include <algorithm>
 #include <cstdio>
 
 namespace quivanel::ds {
@@ -13,6 +16,17 @@ std::string displayText(const Value& value) {
         return buffer;
     }
     return {};
+}
+
+bool sameColumnName(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) { return text::upperAscii(x) == text::upperAscii(y); });
+}
+
+std::optional<std::size_t> indexOfField(const std::vector<FieldDef>& fields, std::string_view name) {
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        if (sameColumnName(fields[i].name, name)) return i;
+    return std::nullopt;
 }
 
 }  // namespace quivanel::ds

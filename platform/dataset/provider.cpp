@@ -25,15 +25,8 @@ FieldDef toFieldDef(const fb::ColumnInfo& column) {
     return def;
 }
 
-std::optional<std::size_t> indexOf(const std::vector<FieldDef>& fields, const std::string& name) {
-    const std::string wanted = text::upperAscii(name);
-    for (std::size_t i = 0; i < fields.size(); ++i)
-        if (text::upperAscii(fields[i].name) == wanted) return i;
-    return std::nullopt;
-}
-
 std::size_t keyIndex(const std::vector<FieldDef>& fields, const std::string& key) {
-    if (auto i = indexOf(fields, key)) return *i;
+    if (auto i = indexOfField(fields, key)) return *i;
     throw fb::Error(fb::ErrorKind::Other, "apply", "a chave " + key + " n\xE3o est\xE1 entre os campos lidos");
 }
 
@@ -145,7 +138,7 @@ bool Provider::readChangesInto(fb::Transaction& transaction, const std::string& 
                                std::size_t& fetched) const {
     const auto plain = parsePlainSelect(selectSql);
     if (!plain || text::upperAscii(plain->table) != text::upperAscii(table_)) return false;
-    const auto key = indexOf(fields, keyField_), order = indexOf(fields, plain->orderBy);
+    const auto key = indexOfField(fields, keyField_), order = indexOfField(fields, plain->orderBy);
     if (!key || !order) return false;
 
     // More changed rows than this are read faster with everything else.

@@ -5,7 +5,6 @@
 #include "platform/firebird/connection.h"
 #include "platform/firebird/statement.h"
 #include "platform/firebird/transaction.h"
-#include "platform/text/casing.h"
 
 namespace quivanel::ds {
 
@@ -44,7 +43,7 @@ void SqlQuery::open(const fb::Params& params) {
 void SqlQuery::read(fb::Transaction& transaction, const fb::Params& params, std::vector<std::string>& names,
                     std::vector<Row>& rows) const {
     fb::Statement statement(transaction, sql_);
-    for (const auto& column : statement.columns()) names.push_back(text::upperAscii(column.name));
+    for (const auto& column : statement.columns()) names.push_back(column.name);
     statement.execute(params);
     while (statement.fetch()) {
         Row row;
@@ -56,9 +55,8 @@ void SqlQuery::read(fb::Transaction& transaction, const fb::Params& params, std:
 
 const Value& SqlQuery::field(std::string_view name) const {
     if (eof()) throw DataSetError("A consulta n\xE3o tem registro atual.");
-    const std::string wanted = text::upperAscii(name);
     for (std::size_t i = 0; i < names_.size(); ++i)
-        if (names_[i] == wanted) return rows_[current_][i];
+        if (sameColumnName(names_[i], name)) return rows_[current_][i];
     throw DataSetError("Campo n\xE3o encontrado: " + std::string(name));
 }
 

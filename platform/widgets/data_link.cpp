@@ -1,6 +1,6 @@
 #include "platform/widgets/data_link.h"
 
-#include "platform/text/casing.h"
+#include "platform/dataset/field.h"
 
 namespace quivanel::widgets {
 
@@ -36,7 +36,7 @@ std::string FieldLink::fieldText() const {
 }
 
 bool FieldLink::concerns(const std::string& field) const {
-    return text::upperAscii(field) == text::upperAscii(fieldName_);
+    return ds::sameColumnName(field, fieldName_);
 }
 
 }  // namespace quivanel::widgets

@@ -4,6 +4,7 @@
 #include "platform/text/cp1252.h"
 #include "platform/widgets/beep.h"
 #include "platform/widgets/cnpj_mask.h"
+#include "platform/widgets/input_events.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -12,14 +13,6 @@
 #include <utility>
 
 namespace quivanel::widgets {
-namespace {
-
-// Focus that goes to another window (a message box, a menu) comes back; the control is not left.
-bool leavesForAnotherWindow(const QFocusEvent* event) {
-    return event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
-}
-
-}  // namespace
 
 DBEdit::DBEdit(QWidget* parent)
     : QLineEdit(parent), link_([this](ds::DataEvent e, const std::string& f) { onDataEvent(e, f); }) {
@@ -147,7 +140,7 @@ void DBEdit::focusInEvent(QFocusEvent* event) {
 
 void DBEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
-    if (!entered_ || leavesForAnotherWindow(event)) return;
+    if (!entered_ || leavesForAnotherWindow(*event)) return;
     try {
         writeField();
     } catch (...) {

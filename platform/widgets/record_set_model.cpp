@@ -1,6 +1,6 @@
 #include "platform/widgets/record_set_model.h"
 
-#include "platform/text/casing.h"
+#include "platform/dataset/field.h"
 #include "platform/text/cp1252.h"
 #include "platform/widgets/reporting_application.h"
 
@@ -23,7 +23,7 @@ void RecordSetModel::onDataEvent(ds::DataEvent event, const std::string& field) 
         case ds::DataEvent::RecordChanged:
             if (const auto row = currentRow(); row && *row < rows_) {
                 for (int c = 0; c < columnCount(); ++c)
-                    if (text::upperAscii(columns_[static_cast<std::size_t>(c)].field) == text::upperAscii(field))
+                    if (ds::sameColumnName(columns_[static_cast<std::size_t>(c)].field, field))
                         emit dataChanged(index(*row, c), index(*row, c));
             }
             break;

@@ -5,10 +5,10 @@
 // recorded instead of shown.
 #include "app/form_formulas.h"
 #include "data/udm.h"
-#include "platform/widgets/recording_message_service.h"
 #include "platform/widgets/reporting_application.h"
 #include "platform/widgets/waiting_call_gate.h"
 #include "tests/support/qt_application.h"
+#include "tests/support/recording_message_service.h"
 #include "tests/support/test_database.h"
 
 #include <gtest/gtest.h>

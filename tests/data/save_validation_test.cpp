@@ -4,8 +4,8 @@
 #include "platform/firebird/transaction.h"
 #include "platform/text/casing.h"
 #include "tests/data/data_module_fixture.h"
-#include "tests/window/recording_edit.h"
-#include "window/validation_feedback.h"
+#include "tests/window/rules/recording_edit.h"
+#include "window/rules/validation_feedback.h"
 
 #include <gtest/gtest.h>
 

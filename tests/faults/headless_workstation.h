@@ -10,7 +10,7 @@
 #include "config/suite_config.h"
 #include "data/save_validation.h"
 #include "data/udm.h"
-#include "window/validation_feedback.h"
+#include "window/rules/validation_feedback.h"
 
 namespace quivanel::fixtures {
 

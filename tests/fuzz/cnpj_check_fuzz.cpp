@@ -6,7 +6,7 @@
 #include <string>
 
 #include "tests/fuzz/fuzz_check.h"
-#include "window/cnpj_rules.h"
+#include "window/rules/cnpj_rules.h"
 
 using namespace quivanel;
 

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "tests/fuzz/fuzz_check.h"
-#include "window/name_rules.h"
+#include "window/rules/name_rules.h"
 
 using namespace quivanel;
 

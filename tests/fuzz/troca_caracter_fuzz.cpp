@@ -4,7 +4,7 @@
 
 #include "platform/text/casing.h"
 #include "tests/fuzz/fuzz_check.h"
-#include "window/name_rules.h"
+#include "window/rules/name_rules.h"
 
 using namespace quivanel;
 

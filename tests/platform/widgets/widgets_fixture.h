@@ -5,9 +5,9 @@
 #include "platform/dataset/client_data_set.h"
 #include "platform/dataset/data_source.h"
 #include "platform/firebird/connection.h"
-#include "platform/widgets/recording_message_service.h"
 #include "platform/widgets/reporting_application.h"
 #include "tests/support/qt_application.h"
+#include "tests/support/recording_message_service.h"
 #include "tests/support/test_database.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "tests/window/recording_edit.h"
-#include "window/validation_feedback.h"
+#include "tests/window/rules/recording_edit.h"
+#include "window/rules/validation_feedback.h"
 
 #include <gtest/gtest.h>
 

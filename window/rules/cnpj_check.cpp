@@ -1,7 +1,7 @@
-#include "window/cnpj_check.h"
+#include "window/rules/cnpj_check.h"
 
 #include "platform/dataset/sql_query.h"
-#include "window/cnpj_rules.h"
+#include "window/rules/cnpj_rules.h"
 
 namespace quivanel::window {
 

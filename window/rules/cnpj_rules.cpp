@@ -1,4 +1,4 @@
-#include "window/cnpj_rules.h"
+#include "window/rules/cnpj_rules.h"
 
 #include "platform/text/casing.h"
 

@@ -1,4 +1,4 @@
-#include "window/duplicate_rules.h"
+#include "window/rules/duplicate_rules.h"
 
 #include <gtest/gtest.h>
 

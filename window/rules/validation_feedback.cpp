@@ -1,4 +1,4 @@
-#include "window/validation_feedback.h"
+#include "window/rules/validation_feedback.h"
 
 #include "platform/text/casing.h"
 

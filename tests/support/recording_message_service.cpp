@@ -1,4 +1,4 @@
-#include "platform/widgets/recording_message_service.h"
+#include "tests/support/recording_message_service.h"
 
 #include "platform/widgets/error_description.h"
 

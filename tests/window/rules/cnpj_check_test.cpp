@@ -2,7 +2,7 @@
 #include "platform/firebird/connection.h"
 #include "platform/firebird/error.h"
 #include "tests/support/test_database.h"
-#include "window/cnpj_check.h"
+#include "window/rules/cnpj_check.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "window/duplicate_rules.h"
+#include "window/rules/duplicate_rules.h"
 
 #include "platform/text/casing.h"
-#include "window/cnpj_rules.h"
-#include "window/name_rules.h"
+#include "window/rules/cnpj_rules.h"
+#include "window/rules/name_rules.h"
 
 #include <numeric>
 #include <unordered_map>

@@ -1,7 +1,7 @@
 #pragma once
 // An edit as the validation feedback sees it, without widgets: it keeps its colour and writes its
 // tab order into `focusLog` when it is given the focus.
-#include "window/validation_feedback.h"
+#include "window/rules/validation_feedback.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "window/name_rules.h"
+#include "window/rules/name_rules.h"
 
 #include "platform/text/casing.h"
 
