@@ -62,8 +62,9 @@ bool isEnter(QEvent* e) {
 
 }  // namespace
 
-TFormFormulas::TFormFormulas(widgets::MessageService& messages, QWidget* parent)
+TFormFormulas::TFormFormulas(widgets::MessageService& messages, config::SuiteConfig& config, QWidget* parent)
     : QWidget(parent),
+      SuiteConfig(config),
       Feedback([&messages](const std::string& caption, const std::string& text) { messages.warning(caption, text); }),
       messages_(messages) {
     setObjectName("FormFormulas");
@@ -299,15 +300,11 @@ void TFormFormulas::focusEditFormula() { EditFormula->setFocus(Qt::OtherFocusRea
 
 bool TFormFormulas::searchButtonEnabled() const { return BotPesquisa->isEnabled(); }
 
-bool TFormFormulas::validaFornecedor() { return data::ValidaFornecedor(*dm_, SuiteConfig, *this); }
-
-void TFormFormulas::voltarCorDBEdit() {
+void TFormFormulas::VoltarCorDBEdit() {
     std::vector<window::MarkableEdit*> edits;
     for (auto& mark : marks_) edits.push_back(mark.get());
     Feedback.VoltarCorDBEdit(edits);
 }
-
-// ---- what the save-time validation needs ---------------------------------------------------
 
 window::MarkableEdit& TFormFormulas::markable(Edit edit) {
     switch (edit) {

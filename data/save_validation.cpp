@@ -24,7 +24,7 @@ const PropagationTable kPropagationTables[5] = {
 
 namespace {
 
-using Edit = SaveValidationView::Edit;
+using Edit = SupplierWindowLink::Edit;
 
 // Both sides go through the database's UPPER, so letters beyond a-z (which the program's own
 // upper-casing leaves alone) compare the same way on both.
@@ -48,16 +48,16 @@ bool databaseOutOfReach(const fb::Error& error) {
 // The notice stays up while the names are carried over, and goes however that ends.
 class NoticeShown {
 public:
-    explicit NoticeShown(SaveValidationView& view) : view_(view) { view_.showNotice(); }
+    explicit NoticeShown(SupplierWindowLink& view) : view_(view) { view_.showNotice(); }
     ~NoticeShown() { view_.hideNotice(); }
     NoticeShown(const NoticeShown&) = delete;
     NoticeShown& operator=(const NoticeShown&) = delete;
 
 private:
-    SaveValidationView& view_;
+    SupplierWindowLink& view_;
 };
 
-void propagateTradeName(TDM& dm, const std::string& tradeName, SaveValidationView& view) {
+void propagateTradeName(TDM& dm, const std::string& tradeName, SupplierWindowLink& view) {
     window::ValidationFeedback& feedback = view.feedback();
     RememberedSupplier& remembered = view.remembered();
     NoticeShown notice(view);
@@ -82,7 +82,7 @@ void propagateTradeName(TDM& dm, const std::string& tradeName, SaveValidationVie
 
 }  // namespace
 
-bool ValidaFornecedor(TDM& dm, const config::SuiteConfig& config, SaveValidationView& view) {
+bool ValidaFornecedor(TDM& dm, const config::SuiteConfig& config, SupplierWindowLink& view) {
     ds::ClientDataSet& fornecedor = dm.Fornecedor;
     window::ValidationFeedback& feedback = view.feedback();
     view.VoltarCorDBEdit();

@@ -4,6 +4,7 @@
 #include "data/connection_account.h"
 #include "data/location_rules.h"
 #include "data/new_code_rule.h"
+#include "data/save_validation.h"
 #include "platform/dataset/errors.h"
 #include "platform/firebird/error.h"
 #include "platform/text/casing.h"
@@ -124,9 +125,16 @@ void TDM::FornecedorAfterInsert(ds::ClientDataSet& dataSet) {
     window_.focusEditFormula();
 }
 
+// ---- a store, in the order it runs -------------------------------------------------------
+// The record set takes the edits' texts in and runs before-store: the validation, which may carry
+// a changed trade name into the other tables inside the store's transaction. Then after-store
+// applies the row in that same transaction, commits and re-reads; a refusal there comes back as
+// the user's message (a new code when the code was taken). Whatever fails once before-store has
+// run, post-error rolls the whole store back.
+
 void TDM::FornecedorBeforePost(ds::ClientDataSet&) {
     store_.emplace(StoreInProgress{std::nullopt, window_.remembered().nomeFantasiaAnterior});
-    if (!window_.validaFornecedor()) throw ds::SilentRefusal();
+    if (!ValidaFornecedor(*this, config_, window_)) throw ds::SilentRefusal();
 }
 
 fb::Transaction& TDM::storeTransaction() {
@@ -148,13 +156,6 @@ void TDM::FornecedorAfterPost(ds::ClientDataSet& dataSet) {
     dataSet.refresh();
 }
 
-void TDM::FornecedorPostError(ds::ClientDataSet&) {
-    if (!store_) return;  // committed: only what came after failed
-    // Nothing of the store was committed: the other tables still hold the old trade name.
-    window_.remembered().nomeFantasiaAnterior = store_->nomeFantasiaAnterior;
-    store_.reset();  // rolls back
-}
-
 // Runs inside the handler of `refusal`: its rethrow is the refusal itself.
 void TDM::storeRefused(ds::ClientDataSet& dataSet, const ds::ApplyError& refusal) {
     const fb::ErrorKind kind = refusal.cause() ? refusal.cause()->kind() : fb::ErrorKind::Other;
@@ -172,8 +173,15 @@ void TDM::storeRefused(ds::ClientDataSet& dataSet, const ds::ApplyError& refusal
     throw;
 }
 
+void TDM::FornecedorPostError(ds::ClientDataSet&) {
+    if (!store_) return;  // committed: only what came after failed
+    // Nothing of the store was committed: the other tables still hold the old trade name.
+    window_.remembered().nomeFantasiaAnterior = store_->nomeFantasiaAnterior;
+    store_.reset();  // rolls back
+}
+
 void TDM::FornecedorAfterCancel(ds::ClientDataSet& dataSet) {
-    window_.voltarCorDBEdit();
+    window_.VoltarCorDBEdit();
     if (!std::exchange(rereadOwed_, false)) return;
     dataSet.refresh();
 }
