@@ -16,6 +16,7 @@
 #include "platform/widgets/fonts.h"
 #include "platform/widgets/message_service.h"
 #include "platform/widgets/reporting_application.h"
+#include "platform/widgets/trace_categories.h"
 #include "signin/sign_in_panel.h"
 #include "window/field_entry.h"
 #include "window/marked_edit.h"
@@ -129,9 +130,13 @@ bool TFormFormulas::FormCreate(const std::filesystem::path& configurationFolder)
     PainelDeFormulas->setGeometry(rect());
     try {
         if (config::carregaConfiguracao(configurationFolder, SuiteConfig) == config::LoadOutcome::Missing) {
+            qCDebug(lcWindow) << "start-up: no QUIVANEL.INI in" << QString::fromStdString(configurationFolder.string());
             messages_.plain(std::string(config::kMissingConfigMessage));
             return false;
         }
+        qCDebug(lcWindow).noquote() << "start-up: QUIVANEL.INI read from" << QString::fromStdString(configurationFolder.string())
+                                    << "- server" << qs(SuiteConfig.ipDoServidorCentral)
+                                    << (config::cnpjCheckEnabled(SuiteConfig) ? "- CNPJ checked" : "- CNPJ not checked");
     } catch (const std::exception& error) {
         // Start-up goes on with the settings read so far.
         messages_.errorReport(error);
@@ -163,10 +168,12 @@ void TFormFormulas::FormActivate() {
     try {
         dm_->Fornecedor.open();
     } catch (const std::exception& error) {
+        qCDebug(lcWindow) << "activation: the supplier record set could not be opened";
         PainelDeFormulas->hide();
         messages_.errorReport(error);
         return;
     }
+    qCDebug(lcWindow) << "activation:" << dm_->Fornecedor.recordCount() << "suppliers; the sign-in panel in front";
     cancelButton_ = BotSairFormulas;
     UsuarioAtual = text::keepFirst(os::accountName(), 60);
     EditNome->setText(qs(UsuarioAtual));
@@ -186,6 +193,7 @@ void TFormFormulas::BotSairFormulasClick() { close(); }
 bool TFormFormulas::FormClose() {
     if (!dm_) return true;
     ds::ClientDataSet& fornecedor = dm_->Fornecedor;
+    qCDebug(lcWindow) << (fornecedor.editing() ? "leaving: storing the record being edited" : "leaving");
     if (fornecedor.editing()) {
         try {
             fornecedor.post();
@@ -230,6 +238,7 @@ void TFormFormulas::keepUnstoredEdit() {
 
 void TFormFormulas::leaveOnSignal() {
     if (leavingOnSignal_) return;
+    qCDebug(lcWindow) << "termination signal: leaving as \"&Sair\" does";
     leavingOnSignal_ = true;
     signalDeadline_ = std::chrono::steady_clock::now() + kSignalAnswerTime;
     auto* watch = new QTimer(this);
@@ -345,6 +354,7 @@ void TFormFormulas::plainMessage(const std::string& text) { messages_.plain(text
 
 void TFormFormulas::admit() {
     widgets::errorLog().keepOut({dm_->SQLConnection1.settings().password, senhaText()});
+    qCDebug(lcWindow).noquote() << "sign-in: user" << qs(text::upperAscii(nomeText())) << "admitted";
     PainelLogin->hide();
     EditNome->clear();
     EditSenhaU->clear();
@@ -355,6 +365,7 @@ void TFormFormulas::admit() {
 
 void TFormFormulas::setCaption(const std::string& caption) {
     setWindowTitle(qs(caption));
+    qCDebug(lcWindow).noquote() << "sign-in: workstation found, caption" << qs(caption);
     // The caption names the workstation just found: its row is still the current one.
     widgets::errorLog().setSession(UsuarioAtual, text::keepFirst(dm_->Estacoes.fieldByName("ESTACAO").asString(), 2));
 }

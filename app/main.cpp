@@ -11,6 +11,7 @@
 #include "platform/widgets/error_log.h"
 #include "platform/widgets/qt_translations.h"
 #include "platform/widgets/reporting_application.h"
+#include "platform/widgets/trace_categories.h"
 #include "platform/widgets/waiting_call_gate.h"
 
 #include <optional>
@@ -18,6 +19,7 @@
 int main(int argc, char** argv) {
     using namespace quivanel;
     widgets::ReportingApplication application(argc, argv);
+    widgets::installTrace();
     app::TerminationSignals terminationSignals;  // before the database client, which passes them on
     widgets::installQtTranslations(application);
     widgets::WaitingCallGate gate;  // outlives the connection, whose calls pass it

@@ -5,6 +5,7 @@
 #include "platform/firebird/error.h"
 #include "platform/firebird/statement.h"
 #include "platform/text/casing.h"
+#include "platform/trace/trace.h"
 #include "window/cnpj_check.h"
 #include "window/name_rules.h"
 #include "window/validation_feedback.h"
@@ -76,6 +77,9 @@ void propagateTradeName(TDM& dm, const std::string& tradeName, SupplierWindowLin
             feedback.InserirMensagem(t.failureMessage, view.markable(Edit::DBEdit1));
         }
     }
+    trace::line(trace::Layer::DataModule, [&] {
+        return std::string("trade name carried into the five tables") + (feedback.DadosValidos ? "" : ", some refused it");
+    });
     if (feedback.DadosValidos) remembered.nomeFantasiaAnterior = text::keepFirst(tradeName, 60);
     else feedback.MostrarMensagemValidacao("ATUALIZANDO NOME FANTASIA...", false);
 }

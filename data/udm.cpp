@@ -9,6 +9,7 @@
 #include "platform/firebird/error.h"
 #include "platform/text/casing.h"
 #include "platform/text/integer_text.h"
+#include "platform/trace/trace.h"
 
 #include <optional>
 #include <stdexcept>
@@ -16,6 +17,10 @@
 
 namespace quivanel::data {
 namespace {
+
+constexpr auto kDataModule = trace::Layer::DataModule;
+
+std::string codeOf(ds::ClientDataSet& dataSet) { return dataSet.fieldByName("CODIGO").asString(); }
 
 constexpr const char* kSupplierDeletedMessage =
     "O fornecedor foi exclu\xED""do por outra esta\xE7\xE3o enquanto era editado, e o que foi digitado n\xE3o "
@@ -92,6 +97,10 @@ void TDM::DataModuleCreate(const std::filesystem::path& suiteFolder) {
     if (firstLine && !firstLine->empty()) settings.vendorLib = vendorLibFromFirstLine(*firstLine);
     SQLConnection1.close();
     settings.database = databaseLocation(config_.ipDoServidorCentral, path);
+    trace::line(kDataModule, [&] {
+        return "data module created: database \"" + settings.database + "\", client library " + settings.vendorLib +
+               (settings.userName.empty() ? std::string() : ", account " + settings.userName);
+    });
 }
 
 std::string TDM::newSupplierCode() {
@@ -122,6 +131,7 @@ void TDM::FornecedorAfterInsert(ds::ClientDataSet& dataSet) {
         throw NewCodeFailed(error);
     }
     dataSet.fieldByName("CODIGO").setAsString(code);
+    trace::line(kDataModule, [&] { return "insert: new supplier code " + code; });
     window_.focusEditFormula();
 }
 
@@ -132,9 +142,13 @@ void TDM::FornecedorAfterInsert(ds::ClientDataSet& dataSet) {
 // the user's message (a new code when the code was taken). Whatever fails once before-store has
 // run, post-error rolls the whole store back.
 
-void TDM::FornecedorBeforePost(ds::ClientDataSet&) {
+void TDM::FornecedorBeforePost(ds::ClientDataSet& dataSet) {
     store_.emplace(StoreInProgress{std::nullopt, window_.remembered().nomeFantasiaAnterior});
-    if (!ValidaFornecedor(*this, config_, window_)) throw ds::SilentRefusal();
+    const bool valid = ValidaFornecedor(*this, config_, window_);
+    trace::line(kDataModule, [&] {
+        return "store of supplier " + codeOf(dataSet) + (valid ? ": validation passed" : ": validation refused it");
+    });
+    if (!valid) throw ds::SilentRefusal();
 }
 
 fb::Transaction& TDM::storeTransaction() {
@@ -151,6 +165,7 @@ void TDM::FornecedorAfterPost(ds::ClientDataSet& dataSet) {
         storeRefused(dataSet, refusal);
     }
     store_.reset();
+    trace::line(kDataModule, [&] { return "store of supplier " + codeOf(dataSet) + " committed"; });
     if (deferReread) return;
     rereadOwed_ = false;
     dataSet.refresh();
@@ -159,6 +174,10 @@ void TDM::FornecedorAfterPost(ds::ClientDataSet& dataSet) {
 // Runs inside the handler of `refusal`: its rethrow is the refusal itself.
 void TDM::storeRefused(ds::ClientDataSet& dataSet, const ds::ApplyError& refusal) {
     const fb::ErrorKind kind = refusal.cause() ? refusal.cause()->kind() : fb::ErrorKind::Other;
+    trace::line(kDataModule, [&] {
+        return "store of supplier " + codeOf(dataSet) + " refused by the database" +
+               (refusal.rowDeleted() ? " (deleted meanwhile)" : kind == fb::ErrorKind::UpdateConflict ? " (changed meanwhile)" : "");
+    });
     // Another workstation changed or deleted the supplier: cancelling shows the table as it is.
     if (refusal.rowDeleted() || kind == fb::ErrorKind::UpdateConflict) rereadOwed_ = true;
     if (refusal.rowDeleted()) throw ds::ApplyError(kSupplierDeletedMessage, std::nullopt, true);
@@ -168,6 +187,7 @@ void TDM::storeRefused(ds::ClientDataSet& dataSet, const ds::ApplyError& refusal
         const std::string code = newSupplierCode();
         field.setAsString(code);
         window_.remembered().codigoAnterior = text::keepFirst(code, 4);
+        trace::line(kDataModule, [&] { return "code " + taken + " taken meanwhile: the insert takes code " + code; });
         throw SupplierCodeTaken(taken, code);
     }
     throw;
@@ -178,6 +198,7 @@ void TDM::FornecedorPostError(ds::ClientDataSet&) {
     // Nothing of the store was committed: the other tables still hold the old trade name.
     window_.remembered().nomeFantasiaAnterior = store_->nomeFantasiaAnterior;
     store_.reset();  // rolls back
+    trace::line(kDataModule, [] { return "store not committed: its transaction is rolled back"; });
 }
 
 void TDM::FornecedorAfterCancel(ds::ClientDataSet& dataSet) {

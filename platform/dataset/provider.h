@@ -68,6 +68,8 @@ public:
 
 private:
     bool rowExists(fb::Transaction& transaction, const std::string& keyColumn, const Value& key) const;
+    void applyChanges(const std::vector<FieldDef>& fields, const std::vector<Change>& changes,
+                      fb::Transaction& transaction) const;
 
     ReadResult readInline(const std::string& selectSql, const fb::Params& params) const;
     ReadMark rereadInline(const std::string& selectSql, const fb::Params& params, std::vector<FieldDef>& fields,
