@@ -130,13 +130,14 @@ bool TFormFormulas::FormCreate(const std::filesystem::path& configurationFolder)
     PainelDeFormulas->setGeometry(rect());
     try {
         if (config::carregaConfiguracao(configurationFolder, SuiteConfig) == config::LoadOutcome::Missing) {
-            qCDebug(lcWindow) << "start-up: no QUIVANEL.INI in" << QString::fromStdString(configurationFolder.string());
+            qCDebug(lcWindow).nospace() << "start-up: no QUIVANEL.INI in " << QString::fromStdString(configurationFolder.string());
             messages_.plain(std::string(config::kMissingConfigMessage));
             return false;
         }
-        qCDebug(lcWindow).noquote() << "start-up: QUIVANEL.INI read from" << QString::fromStdString(configurationFolder.string())
-                                    << "- server" << qs(SuiteConfig.ipDoServidorCentral)
-                                    << (config::cnpjCheckEnabled(SuiteConfig) ? "- CNPJ checked" : "- CNPJ not checked");
+        qCDebug(lcWindow).nospace() << "start-up: QUIVANEL.INI read from "
+                                    << QString::fromStdString(configurationFolder.string()) << ", server "
+                                    << qs(SuiteConfig.ipDoServidorCentral) << ", CNPJ "
+                                    << (config::cnpjCheckEnabled(SuiteConfig) ? "checked" : "not checked");
     } catch (const std::exception& error) {
         // Start-up goes on with the settings read so far.
         messages_.errorReport(error);
@@ -173,7 +174,8 @@ void TFormFormulas::FormActivate() {
         messages_.errorReport(error);
         return;
     }
-    qCDebug(lcWindow) << "activation:" << dm_->Fornecedor.recordCount() << "suppliers; the sign-in panel in front";
+    qCDebug(lcWindow).nospace() << "activation: the supplier record set open with " << dm_->Fornecedor.recordCount()
+                                << " rows; the sign-in panel in front";
     cancelButton_ = BotSairFormulas;
     UsuarioAtual = text::keepFirst(os::accountName(), 60);
     EditNome->setText(qs(UsuarioAtual));

@@ -129,21 +129,24 @@ ReadResult Provider::readInline(const std::string& selectSql, const fb::Params& 
 ReadMark Provider::reread(const std::string& selectSql, const fb::Params& params, std::vector<FieldDef>& fields,
                           std::vector<Row>& rows, const ReadMark& since) const {
     const auto start = trace::Clock::now();
-    const ReadMark mark = fb::gated(connection_, [&] { return rereadInline(selectSql, params, fields, rows, since); });
+    bool incremental = false;
+    const ReadMark mark =
+        fb::gated(connection_, [&] { return rereadInline(selectSql, params, fields, rows, since, incremental); });
     trace::line(kRecordSet, [&] {
-        return "re-read " + table_ + (mark.rowsFetched == rows.size() ? " whole: " : ", only the rows written since: ") +
+        return "re-read " + table_ + (incremental ? ", only the rows written since: " : " whole: ") +
                rowsText(mark.rowsFetched) + " read, " + rowsText(rows.size()) + " held, in " + trace::since(start);
     });
     return mark;
 }
 
 ReadMark Provider::rereadInline(const std::string& selectSql, const fb::Params& params, std::vector<FieldDef>& fields,
-                                std::vector<Row>& rows, const ReadMark& since) const {
+                                std::vector<Row>& rows, const ReadMark& since, bool& incremental) const {
     fb::Transaction transaction = connection_.startTransaction(fb::TransactionKind::Snapshot);
     ReadMark mark{transaction.oldestActive(), connection_.generation()};
     if (since.valid() && since.generation == mark.generation && params.empty() &&
         readChangesInto(transaction, selectSql, fields, rows, since, mark.rowsFetched)) {
         transaction.commit();
+        incremental = true;
         return mark;
     }
     ReadResult whole = readAll(transaction, selectSql, params);

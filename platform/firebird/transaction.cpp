@@ -38,7 +38,6 @@ const char* kindName(TransactionKind kind) {
 }  // namespace
 
 Transaction::Transaction(Connection& connection, TransactionKind kind) : connection_(&connection), kind_(kind) {
-    if (trace::enabled(trace::Layer::Client)) started_ = trace::Clock::now();
     connection.open();
     const std::string tpb = parameterBlock(kind, connection.settings().waitOnLocks);
     ISC_STATUS_ARRAY status;
@@ -50,6 +49,7 @@ Transaction::Transaction(Connection& connection, TransactionKind kind) : connect
     });
     handle_ = fromApiHandle(tr);
     generation_ = connection.generation();
+    if (trace::enabled(trace::Layer::Client)) started_ = trace::Clock::now();
 }
 
 Transaction::~Transaction() { rollbackQuietly(); }
