@@ -130,7 +130,8 @@ bool TFormFormulas::FormCreate(const std::filesystem::path& configurationFolder)
     PainelDeFormulas->setGeometry(rect());
     try {
         if (config::carregaConfiguracao(configurationFolder, SuiteConfig) == config::LoadOutcome::Missing) {
-            qCDebug(lcWindow).nospace() << "start-up: no QUIVANEL.INI in " << QString::fromStdString(configurationFolder.string());
+            qCDebug(lcWindow).nospace() << "start-up: no QUIVANEL.INI in "
+                                        << QString::fromStdString(configurationFolder.string());
             messages_.plain(std::string(config::kMissingConfigMessage));
             return false;
         }

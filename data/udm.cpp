@@ -175,8 +175,10 @@ void TDM::FornecedorAfterPost(ds::ClientDataSet& dataSet) {
 void TDM::storeRefused(ds::ClientDataSet& dataSet, const ds::ApplyError& refusal) {
     const fb::ErrorKind kind = refusal.cause() ? refusal.cause()->kind() : fb::ErrorKind::Other;
     trace::line(kDataModule, [&] {
-        return "store of supplier " + codeOf(dataSet) + " refused by the database" +
-               (refusal.rowDeleted() ? " (deleted meanwhile)" : kind == fb::ErrorKind::UpdateConflict ? " (changed meanwhile)" : "");
+        const char* why = refusal.rowDeleted()                   ? " (deleted meanwhile)"
+                        : kind == fb::ErrorKind::UpdateConflict ? " (changed meanwhile)"
+                                                                : "";
+        return "store of supplier " + codeOf(dataSet) + " refused by the database" + why;
     });
     // Another workstation changed or deleted the supplier: cancelling shows the table as it is.
     if (refusal.rowDeleted() || kind == fb::ErrorKind::UpdateConflict) rereadOwed_ = true;

@@ -114,7 +114,8 @@ ReadResult Provider::read(const std::string& selectSql, const fb::Params& params
     const auto start = trace::Clock::now();
     // The whole read passes the connection's gate at once, not once a row.
     ReadResult result = fb::gated(connection_, [&] { return readInline(selectSql, params); });
-    trace::line(kRecordSet, [&] { return "read " + table_ + ": " + rowsText(result.rows.size()) + " in " + trace::since(start); });
+    trace::line(kRecordSet,
+                [&] { return "read " + table_ + ": " + rowsText(result.rows.size()) + " in " + trace::since(start); });
     return result;
 }
 
@@ -212,8 +213,8 @@ void Provider::apply(const std::vector<FieldDef>& fields, const std::vector<Chan
         throw;
     }
     trace::line(kRecordSet, [&] {
-        return "apply to " + table_ + ": " + std::to_string(changes.size()) + (changes.size() == 1 ? " change" : " changes") +
-               " written in " + trace::since(start);
+        return "apply to " + table_ + ": " + std::to_string(changes.size()) +
+               (changes.size() == 1 ? " change" : " changes") + " written in " + trace::since(start);
     });
 }
 

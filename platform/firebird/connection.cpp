@@ -55,7 +55,8 @@ void Connection::open() {
     } catch (const Error& error) {
         trace::line(kClient, [&] {
             return "attach " + attachmentText(settings_) + " failed after " + trace::since(start) + " (" +
-                   error.context() + ", engine code " + std::to_string(error.codes().empty() ? 0 : error.codes()[0]) + ")";
+                   error.context() + ", engine code " +
+                   std::to_string(error.codes().empty() ? 0 : error.codes()[0]) + ")";
         });
         throw;
     }
@@ -103,7 +104,9 @@ void Connection::close() {
 
 void Connection::forgetLostAttachment() noexcept {
     if (connected())
-        trace::line(kClient, [&] { return "attachment to \"" + settings_.database + "\" lost; the next use attaches again"; });
+        trace::line(kClient, [&] {
+            return "attachment to \"" + settings_.database + "\" lost; the next use attaches again";
+        });
     detach(false);
 }
 

@@ -368,7 +368,8 @@ void Statement::Impl::traceRunEnd() noexcept {
     if (runStart == trace::Clock::time_point{}) return;
     trace::line(trace::Layer::Client, [&] {
         return "select, " + std::to_string(fetched) + (fetched == 1 ? " row in " : " rows in ") +
-               trace::since(runStart) + " (executed in " + executeTime + (preparedNow ? ", prepared" : "") + "): " + sql;
+               trace::since(runStart) + " (executed in " + executeTime + (preparedNow ? ", prepared" : "") +
+               "): " + sql;
     });
     runStart = {};
     preparedNow = false;
@@ -506,8 +507,10 @@ void Statement::execute(const Params& params) {
     } catch (...) {
     }
     trace::line(trace::Layer::Client, [&] {
-        return (changed < 0 ? std::string("statement") : std::to_string(changed) + (changed == 1 ? " row" : " rows")) +
-               " in " + trace::since(start) + (run.preparedNow ? " (prepared)" : "") + ": " + run.sql;
+        const std::string rows = changed < 0    ? std::string("statement")
+                                 : changed == 1 ? std::string("1 row changed")
+                                                : std::to_string(changed) + " rows changed";
+        return rows + " in " + trace::since(start) + (run.preparedNow ? " (prepared)" : "") + ": " + run.sql;
     });
     run.preparedNow = false;
 }

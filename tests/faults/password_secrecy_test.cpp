@@ -82,8 +82,9 @@ TEST_F(PasswordSecrecy, TraceOfSigningInAndStoringHoldsNeitherPassword) {
     form->close();
 
     const std::lock_guard lock(logged);
-    for (const char* expected : {"attach \"", "committed", "rows in", "read FORNECED", "apply to FORNECED",
-                                 "re-read FORNECED, only the rows written since", "store of supplier 0001 committed", "user SUPORTE admitted"})
+    for (const char* expected :
+         {"attach \"", "committed", "row in", "rows changed in", "read FORNECED", "apply to FORNECED",
+          "re-read FORNECED, only the rows written since", "store of supplier 0001 committed", "user SUPORTE admitted"})
         EXPECT_NE(qtLog.find(expected), std::string::npos) << expected << " is not in the trace:\n" << qtLog;
     for (const std::string& secret : {accountSecret, typed, text::upperAscii(typed),
                                       signin::PasswordCodec(text::upperAscii(typed))})

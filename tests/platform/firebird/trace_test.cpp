@@ -56,7 +56,7 @@ TEST_F(ClientTrace, OneLineAStatementWithItsRowsAndNoParameter) {
     EXPECT_EQ(sink.count("attach \""), 1u);
     EXPECT_EQ(sink.count("select, 3 rows in "), 1u) << "one line for the whole read, none a row";
     EXPECT_EQ(sink.count("select, 0 rows in "), 1u);
-    EXPECT_EQ(sink.count("1 row in "), 1u);
+    EXPECT_EQ(sink.count("1 row changed in "), 1u);
     EXPECT_EQ(sink.count("read-write transaction committed after "), 1u);
     EXPECT_EQ(sink.count("read-only transaction rolled back, unfinished"), 1u);
     EXPECT_EQ(sink.count("-secreto"), 0u);
