@@ -34,8 +34,9 @@ public:
 }  // namespace
 
 void installTrace() {
-    static CategorySink sink;
-    trace::install(&sink);
+    // Never destroyed: a connection released during the program's end may still write.
+    static CategorySink* const sink = new CategorySink;
+    trace::install(sink);
 }
 
 }  // namespace quivanel::widgets
