@@ -17,6 +17,7 @@
 #include "platform/widgets/input_events.h"
 #include "platform/widgets/message_service.h"
 #include "platform/widgets/reporting_application.h"
+#include "platform/widgets/trace_categories.h"
 #include "signin/sign_in_panel.h"
 #include "window/field_entry.h"
 #include "window/marked_edit.h"
@@ -59,8 +60,9 @@ constexpr int kClientWidth = 790, kClientHeight = 562;
 
 }  // namespace
 
-TFormFormulas::TFormFormulas(widgets::MessageService& messages, QWidget* parent)
+TFormFormulas::TFormFormulas(widgets::MessageService& messages, config::SuiteConfig& config, QWidget* parent)
     : QWidget(parent),
+      SuiteConfig(config),
       Feedback([&messages](const std::string& caption, const std::string& text) { messages.warning(caption, text); }),
       messages_(messages) {
     setObjectName("FormFormulas");
@@ -125,9 +127,15 @@ bool TFormFormulas::FormCreate(const std::filesystem::path& configurationFolder)
     PainelDeFormulas->setGeometry(rect());
     try {
         if (config::carregaConfiguracao(configurationFolder, SuiteConfig) == config::LoadOutcome::Missing) {
+            qCDebug(lcWindow).nospace() << "start-up: no QUIVANEL.INI in "
+                                        << QString::fromStdString(configurationFolder.string());
             messages_.plain(std::string(config::kMissingConfigMessage));
             return false;
         }
+        qCDebug(lcWindow).nospace() << "start-up: QUIVANEL.INI read from "
+                                    << QString::fromStdString(configurationFolder.string()) << ", server "
+                                    << qs(SuiteConfig.ipDoServidorCentral) << ", CNPJ "
+                                    << (config::cnpjCheckEnabled(SuiteConfig) ? "checked" : "not checked");
     } catch (const std::exception& error) {
         // Start-up goes on with the settings read so far.
         messages_.errorReport(error);
@@ -159,10 +167,13 @@ void TFormFormulas::FormActivate() {
     try {
         dm_->Fornecedor.open();
     } catch (const std::exception& error) {
+        qCDebug(lcWindow) << "activation: the supplier record set could not be opened";
         PainelDeFormulas->hide();
         messages_.errorReport(error);
         return;
     }
+    qCDebug(lcWindow).nospace() << "activation: the supplier record set open with " << dm_->Fornecedor.recordCount()
+                                << " rows; the sign-in panel in front";
     cancelButton_ = BotSairFormulas;
     UsuarioAtual = text::keepFirst(os::accountName(), 60);
     EditNome->setText(qs(UsuarioAtual));
@@ -182,6 +193,7 @@ void TFormFormulas::BotSairFormulasClick() { close(); }
 bool TFormFormulas::FormClose() {
     if (!dm_) return true;
     ds::ClientDataSet& fornecedor = dm_->Fornecedor;
+    qCDebug(lcWindow) << (fornecedor.editing() ? "leaving: storing the record being edited" : "leaving");
     if (fornecedor.editing()) {
         try {
             fornecedor.post();
@@ -226,6 +238,7 @@ void TFormFormulas::keepUnstoredEdit() {
 
 void TFormFormulas::leaveOnSignal() {
     if (leavingOnSignal_) return;
+    qCDebug(lcWindow) << "termination signal: leaving as \"&Sair\" does";
     leavingOnSignal_ = true;
     signalDeadline_ = std::chrono::steady_clock::now() + kSignalAnswerTime;
     auto* watch = new QTimer(this);
@@ -287,15 +300,11 @@ void TFormFormulas::focusEditFormula() { EditFormula->setFocus(Qt::OtherFocusRea
 
 bool TFormFormulas::searchButtonEnabled() const { return BotPesquisa->isEnabled(); }
 
-bool TFormFormulas::validaFornecedor() { return data::ValidaFornecedor(*dm_, SuiteConfig, *this); }
-
-void TFormFormulas::voltarCorDBEdit() {
+void TFormFormulas::VoltarCorDBEdit() {
     std::vector<window::MarkableEdit*> edits;
     for (auto& mark : marks_) edits.push_back(mark.get());
     Feedback.VoltarCorDBEdit(edits);
 }
-
-// ---- what the save-time validation needs ---------------------------------------------------
 
 window::MarkableEdit& TFormFormulas::markable(Edit edit) {
     const widgets::DBEdit* marked = edit == Edit::EditFormula ? EditFormula : edit == Edit::DBEdit1 ? DBEdit1 : DBEdit12;
@@ -334,6 +343,7 @@ void TFormFormulas::plainMessage(const std::string& text) { messages_.plain(text
 
 void TFormFormulas::admit() {
     widgets::errorLog().keepOut({dm_->SQLConnection1.settings().password, senhaText()});
+    qCDebug(lcWindow).noquote() << "sign-in: user" << qs(text::upperAscii(nomeText())) << "admitted";
     PainelLogin->hide();
     EditNome->clear();
     EditSenhaU->clear();
@@ -344,6 +354,7 @@ void TFormFormulas::admit() {
 
 void TFormFormulas::setCaption(const std::string& caption) {
     setWindowTitle(qs(caption));
+    qCDebug(lcWindow).noquote() << "sign-in: workstation found, caption" << qs(caption);
     // The caption names the workstation just found: its row is still the current one.
     widgets::errorLog().setSession(UsuarioAtual, text::keepFirst(dm_->Estacoes.fieldByName("ESTACAO").asString(), 2));
 }

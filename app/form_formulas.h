@@ -4,7 +4,6 @@
 // the search and table panels. It owns the process-wide values of the session and implements
 // what the data module, the save-time validation and the sign-in need from it.
 #include "config/suite_config.h"
-#include "data/save_validation.h"
 #include "data/window_link.h"
 #include "signin/sign_in.h"
 #include "window/rules/validation_feedback.h"
@@ -41,17 +40,15 @@ class TablePanel;
 
 namespace quivanel::app {
 
-class TFormFormulas : public QWidget,
-                      public data::SupplierWindowLink,
-                      public data::SaveValidationView,
-                      public signin::SignInView {
+class TFormFormulas : public QWidget, public data::SupplierWindowLink, public signin::SignInView {
     Q_OBJECT
 public:
-    explicit TFormFormulas(widgets::MessageService& messages, QWidget* parent = nullptr);
+    // `config` is the start-up's: this window's creation loads it, its activation paints with it.
+    TFormFormulas(widgets::MessageService& messages, config::SuiteConfig& config, QWidget* parent = nullptr);
     ~TFormFormulas() override;
 
-    // Creation: size, centring and the suite configuration. False when QUIVANEL.INI is missing:
-    // the user has been told and the program ends.
+    // Creation: size, centring and loading the suite configuration. False when QUIVANEL.INI is
+    // missing: the user has been told and the program ends.
     bool FormCreate(const std::filesystem::path& configurationFolder);
     // Binds the data-aware controls to the data module, once it exists.
     void bindData(data::TDM& dm);
@@ -64,7 +61,7 @@ public:
     // edit that could not be stored and was not discarded goes to the recovery file.
     void leaveOnSignal();
 
-    config::SuiteConfig SuiteConfig;
+    config::SuiteConfig& SuiteConfig;
 
     // Process-wide values of the session.
     std::string UsuarioAtual;
@@ -136,14 +133,10 @@ public:
     // data::SupplierWindowLink
     void focusEditFormula() override;
     bool searchButtonEnabled() const override;
-    bool validaFornecedor() override;
-    void voltarCorDBEdit() override;
+    void VoltarCorDBEdit() override;
     data::RememberedSupplier& remembered() override { return Remembered; }
-
-    // data::SaveValidationView
     window::ValidationFeedback& feedback() override { return Feedback; }
     window::MarkableEdit& markable(Edit edit) override;
-    void VoltarCorDBEdit() override { voltarCorDBEdit(); }
     std::string cnpjEditText() override;
     void showNotice() override;
     void hideNotice() override;

@@ -1,14 +1,17 @@
-// The supplier register of the QUIVANEL suite: the window first (it loads the suite
-// configuration), then the data module (it prepares the connection), then the event loop.
+// The supplier register of the QUIVANEL suite: the window first (its creation loads the suite
+// configuration this start-up owns), then the data module (it prepares the connection from that
+// configuration), then the event loop.
 #include "app/form_formulas.h"
 #include "app/recovery_file.h"
 #include "app/termination_signals.h"
+#include "config/suite_config.h"
 #include "data/connection_account.h"
 #include "data/udm.h"
 #include "platform/os/program_paths.h"
 #include "platform/widgets/error_log.h"
 #include "platform/widgets/qt_translations.h"
 #include "platform/widgets/reporting_application.h"
+#include "platform/widgets/trace_categories.h"
 #include "platform/widgets/waiting_call_gate.h"
 
 #include <optional>
@@ -16,17 +19,19 @@
 int main(int argc, char** argv) {
     using namespace quivanel;
     widgets::ReportingApplication application(argc, argv);
+    widgets::installTrace();
     app::TerminationSignals terminationSignals;  // before the database client, which passes them on
     widgets::installQtTranslations(application);
     widgets::WaitingCallGate gate;  // outlives the connection, whose calls pass it
+    config::SuiteConfig suiteConfig;  // read by the window and the data module, outlives both
     std::optional<data::TDM> dm;  // outlives the window, whose controls are bound to it
-    app::TFormFormulas form(application.messageService());
+    app::TFormFormulas form(application.messageService(), suiteConfig);
     QObject::connect(&terminationSignals, &app::TerminationSignals::received, &form, &app::TFormFormulas::leaveOnSignal);
     if (const auto log = widgets::errorLog().file(); !log.empty())
         if (const auto kept = app::takeRecoveryFile(log.parent_path()))
             application.messageService().plain(app::recoveryFileMessage(kept->string()));
     if (!form.FormCreate(os::configurationFolder())) return 0;
-    dm.emplace(form.SuiteConfig, form);
+    dm.emplace(suiteConfig, form);
     dm->SQLConnection1.setGate(&gate);
     try {
         dm->DataModuleCreate(os::suiteFolder());

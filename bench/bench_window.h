@@ -3,6 +3,7 @@
 // QUIVANEL.INI and a CONEXAO.INI of its own in `folder`, the window created, the data module created
 // and bound, the window activated and a user admitted. Messages are recorded instead of shown.
 #include "app/form_formulas.h"
+#include "config/suite_config.h"
 #include "data/udm.h"
 #include "platform/firebird/connection.h"
 #include "tests/support/recording_message_service.h"
@@ -24,6 +25,7 @@ public:
 
 private:
     std::string suite_;  // the folder with the configuration files, written first
+    config::SuiteConfig suiteConfig_;  // loaded by the window's creation
 
 public:
     app::TFormFormulas form;

@@ -5,6 +5,7 @@
 #include "platform/firebird/error.h"
 #include "platform/firebird/statement.h"
 #include "platform/text/casing.h"
+#include "platform/trace/trace.h"
 #include "window/rules/cnpj_check.h"
 #include "window/rules/name_rules.h"
 #include "window/rules/validation_feedback.h"
@@ -24,7 +25,7 @@ const PropagationTable kPropagationTables[5] = {
 
 namespace {
 
-using Edit = SaveValidationView::Edit;
+using Edit = SupplierWindowLink::Edit;
 
 // Both sides go through the database's UPPER, so letters beyond a-z (which the program's own
 // upper-casing leaves alone) compare the same way on both.
@@ -48,16 +49,16 @@ bool databaseOutOfReach(const fb::Error& error) {
 // The notice stays up while the names are carried over, and goes however that ends.
 class NoticeShown {
 public:
-    explicit NoticeShown(SaveValidationView& view) : view_(view) { view_.showNotice(); }
+    explicit NoticeShown(SupplierWindowLink& view) : view_(view) { view_.showNotice(); }
     ~NoticeShown() { view_.hideNotice(); }
     NoticeShown(const NoticeShown&) = delete;
     NoticeShown& operator=(const NoticeShown&) = delete;
 
 private:
-    SaveValidationView& view_;
+    SupplierWindowLink& view_;
 };
 
-void propagateTradeName(TDM& dm, const std::string& tradeName, SaveValidationView& view) {
+void propagateTradeName(TDM& dm, const std::string& tradeName, SupplierWindowLink& view) {
     window::ValidationFeedback& feedback = view.feedback();
     RememberedSupplier& remembered = view.remembered();
     NoticeShown notice(view);
@@ -76,6 +77,9 @@ void propagateTradeName(TDM& dm, const std::string& tradeName, SaveValidationVie
             feedback.InserirMensagem(t.failureMessage, view.markable(Edit::DBEdit1));
         }
     }
+    trace::line(trace::Layer::DataModule, [&] {
+        return std::string("trade name carried into the five tables") + (feedback.DadosValidos ? "" : ", some refused it");
+    });
     if (feedback.DadosValidos) {
         remembered.nomeFantasiaAnterior = text::keepFirst(tradeName, 60);
         return;
@@ -86,7 +90,7 @@ void propagateTradeName(TDM& dm, const std::string& tradeName, SaveValidationVie
 
 }  // namespace
 
-bool ValidaFornecedor(TDM& dm, const config::SuiteConfig& config, SaveValidationView& view) {
+bool ValidaFornecedor(TDM& dm, const config::SuiteConfig& config, SupplierWindowLink& view) {
     ds::ClientDataSet& fornecedor = dm.Fornecedor;
     window::ValidationFeedback& feedback = view.feedback();
     view.VoltarCorDBEdit();

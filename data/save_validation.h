@@ -10,28 +10,10 @@
 namespace quivanel::config {
 struct SuiteConfig;
 }
-namespace quivanel::window {
-class MarkableEdit;
-class ValidationFeedback;
-}  // namespace quivanel::window
 
 namespace quivanel::data {
 
 class TDM;
-
-// What the validation needs from the supplier window.
-class SaveValidationView {
-public:
-    enum class Edit { EditFormula, DBEdit1, DBEdit12 };
-    virtual ~SaveValidationView() = default;
-    virtual window::ValidationFeedback& feedback() = 0;
-    virtual window::MarkableEdit& markable(Edit edit) = 0;
-    virtual void VoltarCorDBEdit() = 0;
-    virtual std::string cnpjEditText() = 0;  // what the CNPJ edit shows, without its mask literals
-    virtual void showNotice() = 0;           // "Atualizando dados, aguarde...", painted before returning
-    virtual void hideNotice() = 0;
-    virtual RememberedSupplier& remembered() = 0;
-};
 
 // The tables that record a supplier by its trade name, in the order they are updated, with the
 // message shown when one of them cannot be.
@@ -41,7 +23,8 @@ struct PropagationTable {
 };
 extern const PropagationTable kPropagationTables[5];
 
-// True when the current record of DM.Fornecedor may be stored.
-bool ValidaFornecedor(TDM& dm, const config::SuiteConfig& config, SaveValidationView& view);
+// True when the current record of DM.Fornecedor may be stored. The data module's before-store
+// runs it; the problems have been shown and marked on `view` when it is false.
+bool ValidaFornecedor(TDM& dm, const config::SuiteConfig& config, SupplierWindowLink& view);
 
 }  // namespace quivanel::data

@@ -5,10 +5,12 @@
 #include "data/location_rules.h"
 #include "data/new_code_rule.h"
 #include "data/table_columns.h"
+#include "data/save_validation.h"
 #include "platform/dataset/errors.h"
 #include "platform/firebird/error.h"
 #include "platform/text/casing.h"
 #include "platform/text/integer_text.h"
+#include "platform/trace/trace.h"
 
 #include <optional>
 #include <stdexcept>
@@ -16,6 +18,10 @@
 
 namespace quivanel::data {
 namespace {
+
+constexpr auto kDataModule = trace::Layer::DataModule;
+
+std::string codeOf(ds::ClientDataSet& dataSet) { return dataSet.fieldByName("CODIGO").asString(); }
 
 constexpr const char* kSupplierDeletedMessage =
     "O fornecedor foi exclu\xED""do por outra esta\xE7\xE3o enquanto era editado, e o que foi digitado n\xE3o "
@@ -94,6 +100,10 @@ void TDM::DataModuleCreate(const std::filesystem::path& suiteFolder) {
     if (firstLine && !firstLine->empty()) settings.vendorLib = vendorLibFromFirstLine(*firstLine);
     SQLConnection1.close();
     settings.database = databaseLocation(config_.ipDoServidorCentral, path);
+    trace::line(kDataModule, [&] {
+        return "data module created: database \"" + settings.database + "\", client library " + settings.vendorLib +
+               (settings.userName.empty() ? std::string() : ", account " + settings.userName);
+    });
 }
 
 std::string TDM::newSupplierCode() {
@@ -124,13 +134,25 @@ void TDM::FornecedorAfterInsert(ds::ClientDataSet& dataSet) {
         throw NewCodeFailed(error);
     }
     dataSet.fieldByName("CODIGO").setAsString(code);
+    trace::line(kDataModule, [&] { return "insert: new supplier code " + code; });
     window_.focusEditFormula();
 }
 
-void TDM::FornecedorBeforePost(ds::ClientDataSet&) {
+// ---- a store, in the order it runs -------------------------------------------------------
+// The record set takes the edits' texts in and runs before-store: the validation, which may carry
+// a changed trade name into the other tables inside the store's transaction. Then after-store
+// applies the row in that same transaction, commits and re-reads; a refusal there comes back as
+// the user's message (a new code when the code was taken). Whatever fails once before-store has
+// run, post-error rolls the whole store back.
+
+void TDM::FornecedorBeforePost(ds::ClientDataSet& dataSet) {
     store_.emplace(StoreInProgress{std::nullopt, window_.remembered().nomeFantasiaAnterior});
     if (batch_) batch_->beginStore();
-    if (!window_.validaFornecedor()) throw ds::SilentRefusal();
+    const bool valid = ValidaFornecedor(*this, config_, window_);
+    trace::line(kDataModule, [&] {
+        return "store of supplier " + codeOf(dataSet) + (valid ? ": validation passed" : ": validation refused it");
+    });
+    if (!valid) throw ds::SilentRefusal();
 }
 
 fb::Transaction& TDM::storeTransaction() {
@@ -150,22 +172,12 @@ void TDM::FornecedorAfterPost(ds::ClientDataSet& dataSet) {
     }
     if (batch_) batch_->storeDone();
     store_.reset();
+    trace::line(kDataModule, [&] {
+        return "store of supplier " + codeOf(dataSet) + (batch_ ? " written, to be committed with its batch" : " committed");
+    });
     if (deferReread) return;
     rereadOwed_ = false;
     dataSet.refresh();
-}
-
-void TDM::FornecedorPostError(ds::ClientDataSet&) {
-    if (!store_) return;  // committed: only what came after failed
-    // Nothing of the store was committed: the other tables still hold the old trade name.
-    window_.remembered().nomeFantasiaAnterior = store_->nomeFantasiaAnterior;
-    store_.reset();  // rolls back
-    if (!batch_) return;
-    try {
-        batch_->undoStore();
-    } catch (const fb::Error&) {
-        // The store's own error goes on; the batch's commit tells that nothing more was stored.
-    }
 }
 
 void TDM::undoRefusedStore() {
@@ -193,6 +205,12 @@ void TDM::endStoreBatch() {
 // Runs inside the handler of `refusal`: its rethrow is the refusal itself.
 void TDM::storeRefused(ds::ClientDataSet& dataSet, const ds::ApplyError& refusal) {
     const fb::ErrorKind kind = refusal.cause() ? refusal.cause()->kind() : fb::ErrorKind::Other;
+    trace::line(kDataModule, [&] {
+        const char* why = refusal.rowDeleted()                   ? " (deleted meanwhile)"
+                        : kind == fb::ErrorKind::UpdateConflict ? " (changed meanwhile)"
+                                                                : "";
+        return "store of supplier " + codeOf(dataSet) + " refused by the database" + why;
+    });
     // Another workstation changed or deleted the supplier: cancelling shows the table as it is.
     if (refusal.rowDeleted() || kind == fb::ErrorKind::UpdateConflict) rereadOwed_ = true;
     if (refusal.rowDeleted()) throw ds::ApplyError(kSupplierDeletedMessage, std::nullopt, true);
@@ -202,13 +220,28 @@ void TDM::storeRefused(ds::ClientDataSet& dataSet, const ds::ApplyError& refusal
         const std::string code = newSupplierCode();
         field.setAsString(code);
         window_.remembered().codigoAnterior = text::keepFirst(code, 4);
+        trace::line(kDataModule, [&] { return "code " + taken + " taken meanwhile: the insert takes code " + code; });
         throw SupplierCodeTaken(taken, code);
     }
     throw;
 }
 
+void TDM::FornecedorPostError(ds::ClientDataSet&) {
+    if (!store_) return;  // committed: only what came after failed
+    // Nothing of the store was committed: the other tables still hold the old trade name.
+    window_.remembered().nomeFantasiaAnterior = store_->nomeFantasiaAnterior;
+    store_.reset();  // rolls back
+    trace::line(kDataModule, [] { return "store not committed: its transaction is rolled back"; });
+    if (!batch_) return;
+    try {
+        batch_->undoStore();
+    } catch (const fb::Error&) {
+        // The store's own error goes on; the batch's commit tells that nothing more was stored.
+    }
+}
+
 void TDM::FornecedorAfterCancel(ds::ClientDataSet& dataSet) {
-    window_.voltarCorDBEdit();
+    window_.VoltarCorDBEdit();
     if (!std::exchange(rereadOwed_, false)) return;
     dataSet.refresh();
 }

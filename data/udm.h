@@ -31,6 +31,8 @@ inline constexpr const char* kLocationFileName = "CaminhoGDS.txt";
 
 class TDM {
 public:
+    // `config`, the start-up's, and `window` outlive the data module; every store is validated
+    // through `window`.
     TDM(const config::SuiteConfig& config, SupplierWindowLink& window);
     TDM(const TDM&) = delete;
     TDM& operator=(const TDM&) = delete;

@@ -1,7 +1,14 @@
 #pragma once
-// What the data module's handlers need from the supplier window. The window implements it; tests
-// implement it without widgets.
+// What the data module needs from the supplier window: its handlers move the focus, give the
+// edits their colours back and keep the remembered pair; its save-time validation marks edits,
+// reads the CNPJ edit and shows the notice while names are carried over. The window implements
+// it; tests implement it without widgets.
 #include <string>
+
+namespace quivanel::window {
+class MarkableEdit;
+class ValidationFeedback;
+}  // namespace quivanel::window
 
 namespace quivanel::data {
 
@@ -13,12 +20,17 @@ struct RememberedSupplier {
 
 class SupplierWindowLink {
 public:
+    enum class Edit { EditFormula, DBEdit1, DBEdit12 };  // the edits the validation marks
     virtual ~SupplierWindowLink() = default;
     virtual void focusEditFormula() = 0;
     virtual bool searchButtonEnabled() const = 0;  // "&Pesquisa" is disabled while searching
-    virtual bool validaFornecedor() = 0;           // the save-time validation of the current record
-    virtual void voltarCorDBEdit() = 0;            // the edits' colours back after a cancel
+    virtual void VoltarCorDBEdit() = 0;            // the edits' colours back (a cancel, a new pass)
     virtual RememberedSupplier& remembered() = 0;
+    virtual window::ValidationFeedback& feedback() = 0;
+    virtual window::MarkableEdit& markable(Edit edit) = 0;
+    virtual std::string cnpjEditText() = 0;  // what the CNPJ edit shows, without its mask literals
+    virtual void showNotice() = 0;           // "Atualizando dados, aguarde...", painted before returning
+    virtual void hideNotice() = 0;
 };
 
 }  // namespace quivanel::data

@@ -8,11 +8,16 @@
 #include "platform/firebird/statement.h"
 #include "platform/firebird/transaction.h"
 #include "platform/text/casing.h"
+#include "platform/trace/trace.h"
 
 #include <optional>
 
 namespace quivanel::ds {
 namespace {
+
+constexpr auto kRecordSet = trace::Layer::RecordSet;
+
+std::string rowsText(std::size_t n) { return std::to_string(n) + (n == 1 ? " row" : " rows"); }
 
 FieldDef toFieldDef(const fb::ColumnInfo& column) {
     FieldDef def;
@@ -99,8 +104,12 @@ Provider::Provider(fb::Connection& connection, std::string table, std::string ke
     : connection_(connection), table_(std::move(table)), keyField_(std::move(keyField)) {}
 
 ReadResult Provider::read(const std::string& selectSql, const fb::Params& params) const {
+    const auto start = trace::Clock::now();
     // The whole read passes the connection's gate at once, not once a row.
-    return fb::gated(connection_, [&] { return readInline(selectSql, params); });
+    ReadResult result = fb::gated(connection_, [&] { return readInline(selectSql, params); });
+    trace::line(kRecordSet,
+                [&] { return "read " + table_ + ": " + rowsText(result.rows.size()) + " in " + trace::since(start); });
+    return result;
 }
 
 ReadResult Provider::readInline(const std::string& selectSql, const fb::Params& params) const {
@@ -113,16 +122,25 @@ ReadResult Provider::readInline(const std::string& selectSql, const fb::Params& 
 
 ReadMark Provider::reread(const std::string& selectSql, const fb::Params& params, std::vector<FieldDef>& fields,
                           std::vector<Row>& rows, const ReadMark& since) const {
-    return fb::gated(connection_, [&] { return rereadInline(selectSql, params, fields, rows, since); });
+    const auto start = trace::Clock::now();
+    bool incremental = false;
+    const ReadMark mark =
+        fb::gated(connection_, [&] { return rereadInline(selectSql, params, fields, rows, since, incremental); });
+    trace::line(kRecordSet, [&] {
+        return "re-read " + table_ + (incremental ? ", only the rows written since: " : " whole: ") +
+               rowsText(mark.rowsFetched) + " read, " + rowsText(rows.size()) + " held, in " + trace::since(start);
+    });
+    return mark;
 }
 
 ReadMark Provider::rereadInline(const std::string& selectSql, const fb::Params& params, std::vector<FieldDef>& fields,
-                                std::vector<Row>& rows, const ReadMark& since) const {
+                                std::vector<Row>& rows, const ReadMark& since, bool& incremental) const {
     fb::Transaction transaction = connection_.startTransaction(fb::TransactionKind::Snapshot);
     ReadMark mark{transaction.oldestActive(), connection_.generation()};
     if (since.valid() && since.generation == mark.generation && params.empty() &&
         readChangesInto(transaction, selectSql, fields, rows, since, mark.rowsFetched)) {
         transaction.commit();
+        incremental = true;
         return mark;
     }
     ReadResult whole = readAll(transaction, selectSql, params);
@@ -180,6 +198,21 @@ void Provider::apply(const std::vector<FieldDef>& fields, const std::vector<Chan
 
 void Provider::apply(const std::vector<FieldDef>& fields, const std::vector<Change>& changes,
                      fb::Transaction& transaction) const {
+    const auto start = trace::Clock::now();
+    try {
+        applyChanges(fields, changes, transaction);
+    } catch (...) {
+        trace::line(kRecordSet, [&] { return "apply to " + table_ + " refused after " + trace::since(start); });
+        throw;
+    }
+    trace::line(kRecordSet, [&] {
+        return "apply to " + table_ + ": " + std::to_string(changes.size()) +
+               (changes.size() == 1 ? " change" : " changes") + " written in " + trace::since(start);
+    });
+}
+
+void Provider::applyChanges(const std::vector<FieldDef>& fields, const std::vector<Change>& changes,
+                            fb::Transaction& transaction) const {
     const std::size_t key = keyIndex(fields, keyField_);
     for (const Change& change : changes) {
         auto [sql, params] = statementFor(table_, fields, key, change);

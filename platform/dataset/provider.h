@@ -68,10 +68,12 @@ public:
 
 private:
     bool rowExists(fb::Transaction& transaction, const std::string& keyColumn, const Value& key) const;
+    void applyChanges(const std::vector<FieldDef>& fields, const std::vector<Change>& changes,
+                      fb::Transaction& transaction) const;
 
     ReadResult readInline(const std::string& selectSql, const fb::Params& params) const;
     ReadMark rereadInline(const std::string& selectSql, const fb::Params& params, std::vector<FieldDef>& fields,
-                          std::vector<Row>& rows, const ReadMark& since) const;
+                          std::vector<Row>& rows, const ReadMark& since, bool& incremental) const;
     bool readChangesInto(fb::Transaction& transaction, const std::string& selectSql,
                          const std::vector<FieldDef>& fields, std::vector<Row>& rows, const ReadMark& since,
                          std::size_t& fetched) const;

@@ -5,9 +5,18 @@
 #include "platform/firebird/statement.h"
 #include "platform/firebird/status.h"
 #include "platform/firebird/transaction.h"
+#include "platform/trace/trace.h"
 
 namespace quivanel::fb {
 namespace {
+
+constexpr auto kClient = trace::Layer::Client;
+
+// What support needs to know of an attachment; the password never.
+std::string attachmentText(const ConnectionSettings& s) {
+    return "\"" + s.database + "\"" + (s.userName.empty() ? std::string() : " as " + s.userName) + " through " +
+           s.vendorLib + ", " + s.charset;
+}
 
 // Database parameter block: a version byte, then clusters of tag, length byte and value.
 class ParameterBlock {
@@ -40,7 +49,18 @@ bool Connection::connected() const { return handle_.load() != 0; }
 
 void Connection::open() {
     if (connected()) return;
-    gated(*this, [this] { attach(); });
+    const auto start = trace::Clock::now();
+    try {
+        gated(*this, [this] { attach(); });
+    } catch (const Error& error) {
+        trace::line(kClient, [&] {
+            return "attach " + attachmentText(settings_) + " failed after " + trace::since(start) + " (" +
+                   error.context() + ", engine code " +
+                   std::to_string(error.codes().empty() ? 0 : error.codes()[0]) + ")";
+        });
+        throw;
+    }
+    trace::line(kClient, [&] { return "attach " + attachmentText(settings_) + ": " + trace::since(start); });
 }
 
 void Connection::attach() {
@@ -77,9 +97,18 @@ void Connection::attach() {
     ++generation_;
 }
 
-void Connection::close() { detach(true); }
+void Connection::close() {
+    if (connected()) trace::line(kClient, [&] { return "detach \"" + settings_.database + "\""; });
+    detach(true);
+}
 
-void Connection::forgetLostAttachment() noexcept { detach(false); }
+void Connection::forgetLostAttachment() noexcept {
+    if (connected())
+        trace::line(kClient, [&] {
+            return "attachment to \"" + settings_.database + "\" lost; the next use attaches again";
+        });
+    detach(false);
+}
 
 void Connection::detach(bool freeStatements) noexcept {
     if (!connected()) return;
@@ -100,6 +129,7 @@ void Connection::detach(bool freeStatements) noexcept {
 void Connection::cancelOperation(bool abort) noexcept {
     isc_db_handle db = toApiHandle(handle_.load());
     if (!db) return;
+    trace::line(kClient, [&] { return abort ? "cancel: the attachment is closed" : "cancel: the running statement"; });
     ISC_STATUS_ARRAY status;
     library_->fb_cancel_operation(status, &db, abort ? fb_cancel_abort : fb_cancel_raise);
 }

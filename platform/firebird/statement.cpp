@@ -6,6 +6,7 @@
 #include "platform/firebird/statement_cache.h"
 #include "platform/firebird/status.h"
 #include "platform/firebird/transaction.h"
+#include "platform/trace/trace.h"
 
 #include <cmath>
 #include <cstdio>
@@ -170,6 +171,13 @@ struct Statement::Impl : StatementCache::Entry {
 
     enum class Rows { None, Cursor, Singleton };
     Rows rows = Rows::None;
+
+    // The trace: one line a run, written when its rows have been read; never its parameters.
+    std::size_t fetched = 0;             // rows of the current run
+    bool preparedNow = false;            // prepared for this use, not kept from an earlier one
+    trace::Clock::time_point runStart{};  // of a select whose line is still to be written
+    std::string executeTime;
+    void traceRunEnd() noexcept;
 
     void prepare(std::string_view sql);
     void bindOutput();
@@ -346,12 +354,25 @@ bool Statement::Impl::fetch() {
     const ISC_STATUS result = library.isc_dsql_fetch(status, &handle, SQLDA_VERSION1, out.get());
     if (result == 100) {
         closeCursor();
+        traceRunEnd();
         return false;
     }
     // A failed fetch must not look like the end of the rows.
     if (result) fail(status, "fetch");
     readBlobs();
+    ++fetched;
     return true;
+}
+
+void Statement::Impl::traceRunEnd() noexcept {
+    if (runStart == trace::Clock::time_point{}) return;
+    trace::line(trace::Layer::Client, [&] {
+        return "select, " + std::to_string(fetched) + (fetched == 1 ? " row in " : " rows in ") +
+               trace::since(runStart) + " (executed in " + executeTime + (preparedNow ? ", prepared" : "") +
+               "): " + sql;
+    });
+    runStart = {};
+    preparedNow = false;
 }
 
 void Statement::Impl::readBlobs() {
@@ -436,10 +457,12 @@ Statement::Statement(Transaction& transaction, std::string_view sql) {
     impl_ = std::make_unique<Impl>(transaction);
     gated(impl_->connection, [&] { impl_->prepare(sql); });
     impl_->sql = sql;
+    impl_->preparedNow = true;
 }
 
 // A statement the program may run again goes back, prepared, to its attachment's cache.
 Statement::~Statement() {
+    if (impl_) impl_->traceRunEnd();  // a select left before its last row
     if (!impl_ || !impl_->reusable || !impl_->live()) return;
     impl_->closeCursor();
     try {
@@ -459,7 +482,37 @@ std::optional<std::size_t> Statement::indexOf(std::string_view columnName) const
 }
 
 void Statement::execute(const Params& params) {
-    gated(impl_->connection, [&] { impl_->execute(params); });
+    Impl& run = *impl_;
+    run.traceRunEnd();
+    run.fetched = 0;
+    if (!trace::enabled(trace::Layer::Client)) return gated(run.connection, [&] { run.execute(params); });
+    const auto start = trace::Clock::now();
+    try {
+        gated(run.connection, [&] { run.execute(params); });
+    } catch (const Error& error) {
+        trace::line(trace::Layer::Client, [&] {
+            return "statement failed after " + trace::since(start) + " (engine code " +
+                   std::to_string(error.codes().empty() ? 0 : error.codes()[0]) + "): " + run.sql;
+        });
+        throw;
+    }
+    if (run.isSelect) {
+        run.runStart = start;
+        run.executeTime = trace::since(start);
+        return;
+    }
+    std::int64_t changed = -1;
+    try {
+        changed = run.rows == Impl::Rows::Singleton ? 1 : affectedRows();
+    } catch (...) {
+    }
+    trace::line(trace::Layer::Client, [&] {
+        const std::string rows = changed < 0    ? std::string("statement")
+                                 : changed == 1 ? std::string("1 row changed")
+                                                : std::to_string(changed) + " rows changed";
+        return rows + " in " + trace::since(start) + (run.preparedNow ? " (prepared)" : "") + ": " + run.sql;
+    });
+    run.preparedNow = false;
 }
 
 bool Statement::fetch() {

@@ -4,6 +4,7 @@
 #include "platform/firebird/client_library.h"
 #include "platform/firebird/connection.h"
 #include "platform/firebird/status.h"
+#include "platform/trace/trace.h"
 
 #include <string>
 #include <utility>
@@ -25,9 +26,18 @@ std::string parameterBlock(TransactionKind kind, bool waitOnLocks) {
     return {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version, lockResolution};
 }
 
+const char* kindName(TransactionKind kind) {
+    switch (kind) {
+        case TransactionKind::ReadOnly: return "read-only";
+        case TransactionKind::Snapshot: return "snapshot";
+        case TransactionKind::ReadWrite: break;
+    }
+    return "read-write";
+}
+
 }  // namespace
 
-Transaction::Transaction(Connection& connection, TransactionKind kind) : connection_(&connection) {
+Transaction::Transaction(Connection& connection, TransactionKind kind) : connection_(&connection), kind_(kind) {
     connection.open();
     const std::string tpb = parameterBlock(kind, connection.settings().waitOnLocks);
     ISC_STATUS_ARRAY status;
@@ -39,12 +49,17 @@ Transaction::Transaction(Connection& connection, TransactionKind kind) : connect
     });
     handle_ = fromApiHandle(tr);
     generation_ = connection.generation();
+    if (trace::enabled(trace::Layer::Client)) started_ = trace::Clock::now();
 }
 
 Transaction::~Transaction() { rollbackQuietly(); }
 
 Transaction::Transaction(Transaction&& other) noexcept
-    : connection_(other.connection_), handle_(std::exchange(other.handle_, 0)), generation_(other.generation_) {}
+    : connection_(other.connection_),
+      handle_(std::exchange(other.handle_, 0)),
+      generation_(other.generation_),
+      kind_(other.kind_),
+      started_(other.started_) {}
 
 Transaction& Transaction::operator=(Transaction&& other) noexcept {
     if (this != &other) {
@@ -52,6 +67,8 @@ Transaction& Transaction::operator=(Transaction&& other) noexcept {
         connection_ = other.connection_;
         handle_ = std::exchange(other.handle_, 0);
         generation_ = other.generation_;
+        kind_ = other.kind_;
+        started_ = other.started_;
     }
     return *this;
 }
@@ -70,11 +87,25 @@ void Transaction::end(bool commit) {
     const ClientLibrary& library = connection_->library();
     ISC_STATUS_ARRAY status;
     isc_tr_handle tr = toApiHandle(handle_);
-    gated(*connection_, [&] {
-        if (commit ? library.isc_commit_transaction(status, &tr) : library.isc_rollback_transaction(status, &tr))
-            raise(*connection_, status, context);
-    });
+    try {
+        gated(*connection_, [&] {
+            if (commit ? library.isc_commit_transaction(status, &tr) : library.isc_rollback_transaction(status, &tr))
+                raise(*connection_, status, context);
+        });
+    } catch (...) {
+        traceEnd(commit ? "commit failed" : "rollback failed");
+        throw;
+    }
     handle_ = 0;
+    traceEnd(commit ? "committed" : "rolled back");
+}
+
+void Transaction::traceEnd(const char* how) const noexcept {
+    trace::line(trace::Layer::Client, [&] {
+        std::string text = std::string(kindName(kind_)) + " transaction " + how;
+        if (started_ != trace::Clock::time_point{}) text += " after " + trace::since(started_);
+        return text;
+    });
 }
 
 std::int64_t Transaction::info(char item) const {
@@ -113,6 +144,7 @@ void Transaction::rollbackQuietly() noexcept {
         }
     }
     handle_ = 0;
+    traceEnd("rolled back, unfinished");
 }
 
 }  // namespace quivanel::fb

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 
 namespace quivanel::fb {
@@ -39,10 +40,13 @@ public:
 private:
     void end(bool commit);
     void rollbackQuietly() noexcept;
+    void traceEnd(const char* how) const noexcept;
     std::int64_t info(char item) const;
     Connection* connection_;
     std::uintptr_t handle_ = 0;      // isc_tr_handle
     std::uint64_t generation_ = 0;   // the connection's generation when it began
+    TransactionKind kind_;
+    std::chrono::steady_clock::time_point started_{};  // for the trace, when it is on
 };
 
 }  // namespace quivanel::fb

@@ -50,9 +50,10 @@ bool FormFixture::start(bool withIni) {
     }
     std::filesystem::permissions(folder + "CONEXAO.INI",
                                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-    form = std::make_unique<app::TFormFormulas>(messages);
+    suiteConfig = {};  // a fresh start-up
+    form = std::make_unique<app::TFormFormulas>(messages, suiteConfig);
     if (!form->FormCreate(folder)) return false;
-    dm.emplace(form->SuiteConfig, *form);
+    dm.emplace(suiteConfig, *form);
     dm->SQLConnection1.setGate(&gate);
     dm->DataModuleCreate(folder);
     form->bindData(*dm);

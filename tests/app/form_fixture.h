@@ -4,6 +4,7 @@
 // CONEXAO.INI naming the test database, and the window shown and activated. Messages are
 // recorded instead of shown.
 #include "app/form_formulas.h"
+#include "config/suite_config.h"
 #include "data/udm.h"
 #include "platform/widgets/reporting_application.h"
 #include "platform/widgets/waiting_call_gate.h"
@@ -29,6 +30,7 @@ struct FormFixture : ::testing::Test {
     TestDatabase db;
     widgets::RecordingMessageService messages;
     widgets::WaitingCallGate gate;  // the connection's, as in the program
+    config::SuiteConfig suiteConfig;  // the start-up's, as in the program
     std::optional<data::TDM> dm;  // outlives the window, as in the program
     std::unique_ptr<app::TFormFormulas> form;
     std::vector<std::string> iniLines;  // extra QUIVANEL.INI lines: label (48 chars), then value

@@ -86,19 +86,22 @@ TEST_F(DataModule, AfterScrollRemembersThePairAndFocusesOnlyOutsideTheSearch) {
     EXPECT_EQ(window.pair.codigoAnterior, "0002");
 }
 
+// The data module runs the save-time validation itself: a refusal keeps the record in editing
+// and writes nothing; once valid, the store is written at once.
 TEST_F(DataModule, StoreGoesThroughTheValidationAndIsWrittenAtOnce) {
     seedCodes({"0001"});
     dm.Fornecedor.open();
-    window.validation = [] { return false; };
     dm.Fornecedor.edit();
-    dm.Fornecedor.fieldByName("NOME").setAsString("Recusado");
+    dm.Fornecedor.fieldByName("NOME").setAsString("   ");
     EXPECT_THROW(dm.Fornecedor.post(), ds::SilentRefusal);
     EXPECT_EQ(dm.Fornecedor.state(), ds::DataSetState::Edit);
-    window.validation = [] { return true; };
+    ASSERT_EQ(window.boxes.size(), 1u);
+    EXPECT_EQ(window.boxes[0].first, "VALIDANDO DADOS");
+    dm.Fornecedor.fieldByName("NOME").setAsString("Recusado Antes");
     dm.Fornecedor.post();
     dm.Fornecedor.close();
     dm.Fornecedor.open();
-    EXPECT_EQ(dm.Fornecedor.fieldByName("NOME").asString(), "Recusado");
+    EXPECT_EQ(dm.Fornecedor.fieldByName("NOME").asString(), "Recusado Antes");
 }
 
 TEST_F(DataModule, CancelGivesTheColoursBack) {

@@ -12,43 +12,13 @@
 #include <functional>
 
 using namespace quivanel;
-using Edit = data::SaveValidationView::Edit;
 
 namespace {
 
-// The window as the validation sees it, without widgets.
-struct View : data::SaveValidationView {
-    explicit View(quivanel::fixtures::RecordingWindowLink& link) : link_(link) {}
-    std::vector<std::pair<std::string, std::string>> boxes;
-    int focused = -1, notices = 0;
-    std::string cnpj;
-    std::function<void()> whileBoxShown = [] {};
-    window::ValidationFeedback fb{[this](const std::string& c, const std::string& t) {
-        boxes.emplace_back(c, t);
-        whileBoxShown();
-    }};
-    fixtures::RecordingEdit editFormula{"EditFormula", 0, 0xFFFFFF, &focused}, dbEdit1{"DBEdit1", 1, 0xFFFFFF, &focused},
-        dbEdit12{"DBEdit12", 11, 0xFFFFFF, &focused};
-
-    window::ValidationFeedback& feedback() override { return fb; }
-    window::MarkableEdit& markable(Edit e) override {
-        return e == Edit::EditFormula ? static_cast<window::MarkableEdit&>(editFormula)
-             : e == Edit::DBEdit1     ? dbEdit1
-                                      : dbEdit12;
-    }
-    void VoltarCorDBEdit() override { fb.VoltarCorDBEdit({&editFormula, &dbEdit1, &dbEdit12}); }
-    std::string cnpjEditText() override { return cnpj; }
-    void showNotice() override { ++notices; }
-    void hideNotice() override {}
-    data::RememberedSupplier& remembered() override { return link_.pair; }
-    quivanel::fixtures::RecordingWindowLink& link_;
-};
-
 struct SaveValidation : ::testing::Test, quivanel::fixtures::DataModuleFixture {
-    View view{window};
+    fixtures::RecordingWindowLink& view = window;  // what the validation showed and marked
 
     void SetUp() override {
-        window.validation = [this] { return data::ValidaFornecedor(dm, config, view); };
         db.runSql(
             "insert into FORNECED (CODIGO, NOME, NOMEFANTASIA, CNPJ) values ('0001', 'Alfa Ltda', 'Alfa', '11.222.333/0001-81');\n"
             "insert into FORNECED (CODIGO, NOME, NOMEFANTASIA, CNPJ) values ('0002', 'Gama Ltda', 'Gama', NULL);\n");

@@ -8,13 +8,12 @@
 #include <vector>
 
 #include "config/suite_config.h"
-#include "data/save_validation.h"
 #include "data/udm.h"
 #include "window/rules/validation_feedback.h"
 
 namespace quivanel::fixtures {
 
-class HeadlessWorkstation final : public data::SupplierWindowLink, public data::SaveValidationView {
+class HeadlessWorkstation final : public data::SupplierWindowLink {
     config::SuiteConfig config_;  // first: the data module keeps a reference to it
 
 public:
@@ -27,14 +26,10 @@ public:
     // data::SupplierWindowLink
     void focusEditFormula() override {}
     bool searchButtonEnabled() const override { return true; }
-    bool validaFornecedor() override { return data::ValidaFornecedor(dm, config_, *this); }
-    void voltarCorDBEdit() override;
+    void VoltarCorDBEdit() override;
     data::RememberedSupplier& remembered() override { return remembered_; }
-
-    // data::SaveValidationView
     window::ValidationFeedback& feedback() override { return feedback_; }
     window::MarkableEdit& markable(Edit edit) override { return edits_[static_cast<std::size_t>(edit)]; }
-    void VoltarCorDBEdit() override { voltarCorDBEdit(); }
     std::string cnpjEditText() override { return dm.Fornecedor.fieldByName("CNPJ").asString(); }
     void showNotice() override {}
     void hideNotice() override {}
