@@ -225,15 +225,12 @@ void DuplicatesPanel::exportList() {
     const QString file = chooseExportFile();
     if (file.isEmpty()) return;
     const bool written = writeWholeFile(exportPath(file), [this](std::ostream& out) { writeDuplicateCsv(list_, out); });
-    const std::string shown = exportPathShown(file);
     if (!written) {
-        widgets::reportError(std::runtime_error("N\xE3o foi poss\xEDvel gravar o arquivo " + shown +
-                                                ". Verifique se a pasta existe e se h\xE1 permiss\xE3o para gravar "
-                                                "nela; um arquivo que j\xE1 existia ficou como estava."));
+        widgets::reportError(exportNotWritten(file));
         return;
     }
     widgets::messages().plain(std::to_string(list_.entries.size()) + " fornecedores em duplicidade exportados para " +
-                              shown + ".");
+                              exportPathShown(file) + ".");
 }
 
 }  // namespace quivanel::window

@@ -15,4 +15,10 @@ std::string exportPathShown(const QString& file) {
     return text::toCp1252(shown).value_or(std::string());
 }
 
+std::runtime_error exportNotWritten(const QString& file) {
+    return std::runtime_error("N\xE3o foi poss\xEDvel gravar o arquivo " + exportPathShown(file) +
+                              ". Verifique se a pasta existe e se h\xE1 permiss\xE3o para gravar nela; um arquivo "
+                              "que j\xE1 existia ficou como estava.");
+}
+
 }  // namespace quivanel::window

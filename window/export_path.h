@@ -4,11 +4,14 @@
 #include <QString>
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 namespace quivanel::window {
 
 std::filesystem::path exportPath(const QString& file);
 std::string exportPathShown(const QString& file);  // Windows-1252
+// What the user is told when the file could not be written whole.
+std::runtime_error exportNotWritten(const QString& file);
 
 }  // namespace quivanel::window

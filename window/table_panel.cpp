@@ -123,14 +123,11 @@ void TablePanel::exportList() {
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
     });
-    const std::string shown = exportPathShown(file);
     if (!written) {
-        widgets::reportError(std::runtime_error("N\xE3o foi poss\xEDvel gravar o arquivo " + shown +
-                                                ". Verifique se a pasta existe e se h\xE1 permiss\xE3o para gravar "
-                                                "nela; um arquivo que j\xE1 existia ficou como estava."));
+        widgets::reportError(exportNotWritten(file));
         return;
     }
-    widgets::messages().plain(std::to_string(set.recordCount()) + " fornecedores exportados para " + shown + ".");
+    widgets::messages().plain(std::to_string(set.recordCount()) + " fornecedores exportados para " + exportPathShown(file) + ".");
 }
 
 void TablePanel::bind(ds::DataSource* source) {
