@@ -127,7 +127,8 @@ void TablePanel::exportList() {
         widgets::reportError(exportNotWritten(file));
         return;
     }
-    widgets::messages().plain(std::to_string(set.recordCount()) + " fornecedores exportados para " + exportPathShown(file) + ".");
+    widgets::messages().plain(std::to_string(set.recordCount()) + " fornecedores exportados para " +
+                              exportPathShown(file) + ".");
 }
 
 void TablePanel::bind(ds::DataSource* source) {
