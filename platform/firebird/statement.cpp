@@ -149,7 +149,7 @@ struct Statement::Impl : StatementCache::Entry {
     std::uint64_t generation = 0;
     isc_stmt_handle handle = 0;
     bool isSelect = false;
-    bool reusable = false;  // reading and writing rows; other kinds are prepared each time
+    bool reusable = false;  // reading and writing rows, and savepoints; other kinds are prepared each time
     std::string sql;
 
     Sqlda in{8};
@@ -248,7 +248,7 @@ void Statement::Impl::prepare(std::string_view sql) {
         // select, hence the look at its text.
         reusable = (isSelect && !locksRows(text)) || type == isc_info_sql_stmt_insert ||
                    type == isc_info_sql_stmt_update || type == isc_info_sql_stmt_delete ||
-                   type == isc_info_sql_stmt_exec_procedure;
+                   type == isc_info_sql_stmt_exec_procedure || type == isc_info_sql_stmt_savepoint;
     }
 
     bindOutput();
