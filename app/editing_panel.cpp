@@ -8,7 +8,6 @@
 #include "platform/widgets/fonts.h"
 #include "window/field_entry.h"
 
-#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -76,19 +75,6 @@ QPushButton* button(QWidget* parent, const char* name, const char* caption, QRec
     return b;
 }
 
-// `follower` is enabled and disabled whenever `leader` is.
-void followEnabled(QWidget* follower, QWidget* leader) {
-    struct Follow : QObject {
-        Follow(QWidget* f, QWidget* l) : QObject(l), follower(f) {}
-        bool eventFilter(QObject* watched, QEvent* e) override {
-            if (e->type() == QEvent::EnabledChange) follower->setEnabled(static_cast<QWidget*>(watched)->isEnabled());
-            return false;
-        }
-        QWidget* follower;
-    };
-    leader->installEventFilter(new Follow(follower, leader));
-}
-
 }  // namespace
 
 void buildEditingPanel(TFormFormulas& form) {
@@ -110,7 +96,6 @@ void buildEditingPanel(TFormFormulas& form) {
     form.BitBtn2->setToolTip(qs("Formata os nomes de todos os fornecedores"));
     form.BotDuplicados = button(panel, "BotDuplicados", "Duplicados", {544, 78, 133, 45}, QColor(128, 0, 0), false, QStyle::SP_CustomBase, true);
     form.BotDuplicados->setToolTip(qs("Procura fornecedores com o mesmo CNPJ ou o mesmo nome fantasia e junta-os"));
-    followEnabled(form.BotDuplicados, form.BitBtn2);
     QObject::connect(form.BotDuplicados, &QPushButton::clicked, &form, [&form] { form.BotDuplicadosClick(); });
     form.BotSairFormulas = button(panel, "BotSairFormulas", "&Sair", {680, 7, 91, 45}, QColor(255, 0, 0), true, QStyle::SP_DialogCloseButton, false);
 

@@ -233,7 +233,13 @@ void TFormFormulas::keepUnstoredEdit() {
     std::vector<RecoveredField> fields;
     for (std::size_t i = 0; i < fornecedor.fields().size(); ++i)
         fields.emplace_back(fornecedor.fields()[i].name, ds::displayText(fornecedor.currentRow()[i]));
-    app::keepInRecoveryFile(log.parent_path(), UsuarioAtual, fields);
+    if (!app::keepInRecoveryFile(log.parent_path(), UsuarioAtual, fields))
+        // The program is ending on a signal and no box may wait: support can still read what was lost.
+        widgets::errorLog().append({"N\xE3o foi poss\xEDvel guardar em " +
+                                        (log.parent_path() / kRecoveryFileName).string() +
+                                        " o fornecedor que estava em edi\xE7\xE3o quando o sistema encerrou o "
+                                        "programa; o que foi digitado n\xE3o foi gravado.",
+                                    {}});
 }
 
 void TFormFormulas::leaveOnSignal() {

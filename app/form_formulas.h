@@ -162,6 +162,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void enableButtons(bool enabled);
     void paintBackground();
     bool discardUnstoredEdit();  // true: the record was cancelled (or kept in the recovery file)
     void keepUnstoredEdit();

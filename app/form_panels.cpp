@@ -64,16 +64,16 @@ void TFormFormulas::bindSearchAndTablePanels(data::TDM& dm) {
     PainelGrade->bind(&dm.DS_Forneced);
 }
 
-void TFormFormulas::DesabilitaBotoes() {
-    for (QWidget* w : {static_cast<QWidget*>(DBNavigator4), static_cast<QWidget*>(BotPesquisa),
-                       static_cast<QWidget*>(BitBtn2), static_cast<QWidget*>(BotSairFormulas)})
-        w->setEnabled(false);
-}
+void TFormFormulas::DesabilitaBotoes() { enableButtons(false); }
 
-void TFormFormulas::HabilitaBotoes() {
+void TFormFormulas::HabilitaBotoes() { enableButtons(true); }
+
+// "Duplicados" is enabled and disabled with "Formatar Nomes".
+void TFormFormulas::enableButtons(bool enabled) {
     for (QWidget* w : {static_cast<QWidget*>(DBNavigator4), static_cast<QWidget*>(BotPesquisa),
-                       static_cast<QWidget*>(BitBtn2), static_cast<QWidget*>(BotSairFormulas)})
-        w->setEnabled(true);
+                       static_cast<QWidget*>(BitBtn2), static_cast<QWidget*>(BotDuplicados),
+                       static_cast<QWidget*>(BotSairFormulas)})
+        w->setEnabled(enabled);
 }
 
 void TFormFormulas::coverWhileShown(QWidget* panel) {

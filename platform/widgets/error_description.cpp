@@ -38,11 +38,11 @@ std::string sentenceFor(fb::ErrorKind kind) {
             return "O servidor do banco de dados n\xE3o tem permiss\xE3o para gravar no arquivo do banco de dados. "
                    "Pe\xE7""a ao suporte que d\xEA ao servidor permiss\xE3o de escrita no arquivo.";
         case fb::ErrorKind::DatabaseShutDown:
-            return "O banco de dados est\xE1 desligado para manuten\xE7\xE3o. O registro em edi\xE7\xE3o foi "
-                   "mantido; tente novamente quando o suporte religar o banco de dados.";
+            return "O banco de dados est\xE1 desligado para manuten\xE7\xE3o. Se havia um registro em edi\xE7\xE3o, "
+                   "ele foi mantido; tente novamente quando o suporte religar o banco de dados.";
         case fb::ErrorKind::NoAnswer:
-            return "O servidor do banco de dados n\xE3o respondeu e a opera\xE7\xE3o foi cancelada. O registro em "
-                   "edi\xE7\xE3o foi mantido; grave-o novamente quando o servidor voltar a responder.";
+            return "O servidor do banco de dados n\xE3o respondeu e a opera\xE7\xE3o foi cancelada. Se havia um "
+                   "registro em edi\xE7\xE3o, ele foi mantido; tente novamente quando o servidor voltar a responder.";
         case fb::ErrorKind::Other: break;
     }
     return "O banco de dados recusou a opera\xE7\xE3o.";

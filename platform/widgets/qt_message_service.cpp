@@ -48,6 +48,7 @@ bool QtMessageService::question(const std::string& text) {
     box.button(QMessageBox::No)->setText(fromCp1252("&N\xE3o"));
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
+    showAsTyped(box);
     return box.exec() == QMessageBox::Yes;
 }
 
