@@ -133,6 +133,9 @@ TEST_F(DroppedConnection, ServerGoneBeforeTheSupplierIsWrittenGivesTheRecordBack
     // The names carried over went with the store's transaction; storing again does the whole pass.
     EXPECT_EQ(supplierNamesOf("NFISCAL"), "Alfa");
     EXPECT_EQ(supplierNamesOf("COMPRAS"), "ALFA");
+    EXPECT_EQ(supplierNamesOf("ESTLOTE"), "Alfa");
+    EXPECT_EQ(supplierNamesOf("MOVEST"), "alfa");
+    EXPECT_EQ(supplierNamesOf("COMPEDID"), "Alfa");
     EXPECT_EQ(queryOne("select NOMEFANTASIA from FORNECED where CODIGO = '0001'"), "Alfa");
     store();
     expectBetaEverywhere();
