@@ -31,21 +31,6 @@ using Edit = SupplierWindowLink::Edit;
 // upper-casing leaves alone) compare the same way on both.
 constexpr const char* kSameTradeNameSql = "select CODIGO from FORNECED where upper(NOMEFANTASIA) = upper(?)";
 
-// A failure that no table caused: every later table would fail the same way, and the user must
-// hear what happened to the database (out of reach, not answering, shut down, not writable), not
-// that five tables refused the name.
-bool databaseOutOfReach(const fb::Error& error) {
-    switch (error.kind()) {
-        case fb::ErrorKind::ConnectionLost:
-        case fb::ErrorKind::Unavailable:
-        case fb::ErrorKind::NoAnswer:
-        case fb::ErrorKind::DatabaseShutDown:
-        case fb::ErrorKind::ReadOnlyDatabase:
-        case fb::ErrorKind::FileNotWritable: return true;
-        default: return false;
-    }
-}
-
 // The notice stays up while the names are carried over, and goes however that ends.
 class NoticeShown {
 public:
@@ -67,12 +52,11 @@ void propagateTradeName(TDM& dm, const std::string& tradeName, SupplierWindowLin
         try {
             // In the store's transaction: the names are committed with the supplier or not at
             // all. A statement that fails is undone alone and the pass goes on.
-            fb::Statement(dm.storeTransaction(),
-                          std::string("update ") + t.table + " set FORNECEDOR = ? where upper(FORNECEDOR) = upper(?)")
-                .execute({tradeName, oldName});
+            carryTradeName(dm.storeTransaction(), t, tradeName, oldName);
         } catch (const fb::Error& error) {
-            // The store fails with the connection's own error and the record stays in editing;
-            // storing again once the server is back repeats the whole pass.
+            // The store fails with the connection's own error (the user must hear what happened to
+            // the database, not that five tables refused the name) and the record stays in
+            // editing; storing again once the server is back repeats the whole pass.
             if (databaseOutOfReach(error)) throw;
             feedback.InserirMensagem(t.failureMessage, view.markable(Edit::DBEdit1));
         }
@@ -89,6 +73,26 @@ void propagateTradeName(TDM& dm, const std::string& tradeName, SupplierWindowLin
 }
 
 }  // namespace
+
+std::int64_t carryTradeName(fb::Transaction& transaction, const PropagationTable& table, const std::string& newName,
+                            const std::string& oldName) {
+    fb::Statement update(transaction,
+                         std::string("update ") + table.table + " set FORNECEDOR = ? where upper(FORNECEDOR) = upper(?)");
+    update.execute({newName, oldName});
+    return update.affectedRows();
+}
+
+bool databaseOutOfReach(const fb::Error& error) {
+    switch (error.kind()) {
+        case fb::ErrorKind::ConnectionLost:
+        case fb::ErrorKind::Unavailable:
+        case fb::ErrorKind::NoAnswer:
+        case fb::ErrorKind::DatabaseShutDown:
+        case fb::ErrorKind::ReadOnlyDatabase:
+        case fb::ErrorKind::FileNotWritable: return true;
+        default: return false;
+    }
+}
 
 bool ValidaFornecedor(TDM& dm, const config::SuiteConfig& config, SupplierWindowLink& view) {
     ds::ClientDataSet& fornecedor = dm.Fornecedor;

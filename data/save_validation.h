@@ -5,11 +5,16 @@
 // into the suite's tables that record suppliers by trade name.
 #include "data/window_link.h"
 
+#include <cstdint>
 #include <string>
 
 namespace quivanel::config {
 struct SuiteConfig;
 }
+namespace quivanel::fb {
+class Error;
+class Transaction;
+}  // namespace quivanel::fb
 
 namespace quivanel::data {
 
@@ -22,6 +27,15 @@ struct PropagationTable {
     const char* failureMessage;
 };
 extern const PropagationTable kPropagationTables[5];
+
+// Gives `newName` to every row of `table` recorded under `oldName`, in any letter case (both
+// sides through the database's UPPER), inside `transaction`; the number of rows changed.
+std::int64_t carryTradeName(fb::Transaction& transaction, const PropagationTable& table, const std::string& newName,
+                            const std::string& oldName);
+
+// A failure of the database as a whole (out of reach, not answering, shut down, not writable)
+// rather than of the statement that met it: every later statement would fail the same way.
+bool databaseOutOfReach(const fb::Error& error);
 
 // True when the current record of DM.Fornecedor may be stored. The data module's before-store
 // runs it; the problems have been shown and marked on `view` when it is false.

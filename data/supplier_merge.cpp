@@ -11,17 +11,11 @@
 namespace quivanel::data {
 namespace {
 
-constexpr std::size_t kCodigo = 0, kNomeFantasia = 2;
-
-std::string textOf(const fb::Value& v) {
-    const auto* s = std::get_if<std::string>(&v);
-    return s ? *s : std::string();
-}
-
 std::string lotsText(const std::vector<CollidingLot>& lots) {
     std::string text;
     for (const CollidingLot& lot : lots) {
-        const std::string place = fb::isNull(lot.localEstoque) ? "sem local" : "local " + textOf(lot.localEstoque);
+        const std::string place =
+            fb::isNull(lot.localEstoque) ? "sem local" : "local " + std::get<std::string>(lot.localEstoque);
         text += "\ncomponente " + lot.componente + ", lote " + lot.lote + ", " + place;
     }
     return text;
@@ -89,8 +83,8 @@ StockCollision::StockCollision(std::vector<CollidingLot> lots)
       lots_(std::move(lots)) {}
 
 TradeNameRows mergeSupplier(fb::Connection& connection, const ReadSupplier& kept, const ReadSupplier& merged) {
-    const std::string keptName = textOf(kept.row[kNomeFantasia]);
-    const std::string mergedName = textOf(merged.row[kNomeFantasia]);
+    const std::string& keptName = kept.facts.nomeFantasia;
+    const std::string& mergedName = merged.facts.nomeFantasia;
     if (kept.facts.code == merged.facts.code)
         throw ds::DataSetError("Escolha dois fornecedores diferentes: o mantido e o que ser\xE1 juntado a ele.");
     fb::Transaction transaction = connection.startTransaction();
@@ -101,21 +95,18 @@ TradeNameRows mergeSupplier(fb::Connection& connection, const ReadSupplier& kept
 
     TradeNameRows moved{};
     for (std::size_t t = 0; t < std::size(kPropagationTables); ++t) {
-        const char* table = kPropagationTables[t].table;
-        fb::Statement update(transaction,
-                             std::string("update ") + table + " set FORNECEDOR = ? where upper(FORNECEDOR) = upper(?)");
         try {
-            update.execute({keptName, mergedName});
+            moved[t] = carryTradeName(transaction, kPropagationTables[t], keptName, mergedName);
         } catch (const fb::Error& error) {
             if (error.kind() != fb::ErrorKind::UpdateConflict) throw;
-            throw SupplierChangedMeanwhile(std::string("Um registro da tabela \"") + table + "\" do fornecedor " +
-                                           merged.facts.code + " foi alterado por outro usu\xE1rio durante a "
-                                           "jun\xE7\xE3o. Nada foi gravado; junte os fornecedores outra vez.");
+            throw SupplierChangedMeanwhile(std::string("Um registro da tabela \"") + kPropagationTables[t].table +
+                                           "\" do fornecedor " + merged.facts.code + " foi alterado por outro "
+                                           "usu\xE1rio durante a jun\xE7\xE3o. Nada foi gravado; junte os "
+                                           "fornecedores outra vez.");
         }
-        moved[t] = update.affectedRows();
     }
     fb::Statement remove(transaction, "delete from FORNECED where CODIGO = ?");
-    remove.execute({merged.row[kCodigo]});
+    remove.execute({merged.facts.code});
     transaction.commit();
     return moved;
 }
@@ -128,7 +119,7 @@ TradeNameRows mergeSupplierInto(ds::ClientDataSet& suppliers, fb::Connection& co
     const TradeNameRows moved = mergeSupplier(connection, kept, merged);
     if (suppliers.active()) {
         suppliers.refresh();
-        suppliers.locateKey(kept.row[kCodigo]);
+        suppliers.locateKey(kept.facts.code);
     }
     return moved;
 }

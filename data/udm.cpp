@@ -40,7 +40,7 @@ std::string newCodeFailureMessage(const std::exception& cause) {
                "' de um fornecedor gravado n\xE3o \xE9 um n\xFAmero. Corrija esse c\xF3""digo no cadastro para "
                "poder incluir fornecedores.";
     if (auto database = dynamic_cast<const fb::Error*>(&cause)) {
-        if (database->kind() == fb::ErrorKind::ConnectionLost || database->kind() == fb::ErrorKind::Unavailable)
+        if (databaseOutOfReach(*database))
             return text + "o servidor do banco de dados n\xE3o respondeu. Inclua o fornecedor novamente quando o "
                           "servidor estiver dispon\xEDvel.";
         return text + "o banco de dados recusou a leitura dos c\xF3""digos gravados (" + database->serverText() +

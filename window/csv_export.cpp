@@ -2,6 +2,8 @@
 
 #include "platform/dataset/client_data_set.h"
 
+#include <ranges>
+
 namespace quivanel::window {
 
 std::string csvCell(std::string_view value) {
@@ -19,13 +21,10 @@ std::string csvCell(std::string_view value) {
 
 void writeCsv(const ds::ClientDataSet& suppliers, std::ostream& out,
               const std::function<void(std::size_t, std::size_t)>& progress) {
-    const auto& fields = suppliers.fields();
-    for (std::size_t i = 0; i < fields.size(); ++i) out << (i ? ";" : "") << csvCell(fields[i].name);
-    out << "\r\n";
+    writeCsvRow(out, suppliers.fields() | std::views::transform([](const ds::FieldDef& f) { return f.name; }));
     const auto& rows = suppliers.rows();
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        for (std::size_t i = 0; i < rows[r].size(); ++i) out << (i ? ";" : "") << csvCell(ds::displayText(rows[r][i]));
-        out << "\r\n";
+        writeCsvRow(out, rows[r] | std::views::transform([](const ds::Value& v) { return ds::displayText(v); }));
         if (progress && (r % 500 == 499 || r + 1 == rows.size())) progress(r + 1, rows.size());
     }
 }

@@ -16,6 +16,17 @@ namespace quivanel::window {
 
 std::string csvCell(std::string_view value);
 
+// One line: the cells as csvCell writes them, ";" between them, CR LF at the end.
+template <typename Cells>
+void writeCsvRow(std::ostream& out, const Cells& cells) {
+    bool first = true;
+    for (const auto& cell : cells) {
+        out << (first ? "" : ";") << csvCell(cell);
+        first = false;
+    }
+    out << "\r\n";
+}
+
 // Writes every row of the record set in its present order, all its fields. `progress` is told
 // how many rows are written out of how many, now and then.
 void writeCsv(const ds::ClientDataSet& suppliers, std::ostream& out,

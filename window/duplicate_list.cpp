@@ -42,16 +42,8 @@ std::array<std::string, 12> cellsOf(const DuplicateList& list, const DuplicateEn
 }
 
 void writeDuplicateCsv(const DuplicateList& list, std::ostream& out) {
-    auto writeRow = [&out](const auto& cells) {
-        bool first = true;
-        for (const auto& cell : cells) {
-            out << (first ? "" : ";") << csvCell(cell);
-            first = false;
-        }
-        out << "\r\n";
-    };
-    writeRow(kDuplicateListTitles);
-    for (const DuplicateEntry& e : list.entries) writeRow(cellsOf(list, e));
+    writeCsvRow(out, kDuplicateListTitles);
+    for (const DuplicateEntry& e : list.entries) writeCsvRow(out, cellsOf(list, e));
 }
 
 }  // namespace quivanel::window

@@ -56,8 +56,6 @@ QPushButton* button(QWidget* parent, const char* name, const char* caption, QRec
     return b;
 }
 
-// The path as the user chose it, in the messages' Windows-1252; a character they cannot hold
-// shows as "?".
 }  // namespace
 
 TablePanel::TablePanel(QWidget* parent) : QFrame(parent) {
