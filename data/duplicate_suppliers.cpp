@@ -1,6 +1,7 @@
 #include "data/duplicate_suppliers.h"
 
 #include "data/save_validation.h"
+#include "platform/firebird/call_gate.h"
 #include "platform/firebird/connection.h"
 #include "platform/firebird/statement.h"
 #include "platform/firebird/transaction.h"
@@ -30,24 +31,27 @@ std::vector<ReadSupplier> readSuppliers(fb::Connection& connection) {
     const std::string sql = "select " + supplierColumnList() + ", upper(NOMEFANTASIA) from FORNECED order by CODIGO";
 
     std::vector<ReadSupplier> suppliers;
-    fb::Transaction transaction = connection.startTransaction();
-    fb::Statement statement(transaction, sql);
-    const auto& columns = statement.columns();
-    statement.execute();
-    while (statement.fetch()) {
-        ReadSupplier s;
-        s.row.reserve(kSupplierColumns.size());
-        for (std::size_t i = 0; i < kSupplierColumns.size(); ++i) {
-            if (statement.isNull(i)) s.row.emplace_back(fb::Null{});
-            else if (columns[i].type == fb::ColumnType::Text) s.row.emplace_back(std::string(statement.text(i)));
-            else s.row.push_back(statement.value(i));
+    // The whole read passes the connection's gate at once, not once a row.
+    fb::gated(connection, [&] {
+        fb::Transaction transaction = connection.startTransaction(fb::TransactionKind::ReadOnly);
+        fb::Statement statement(transaction, sql);
+        const auto& columns = statement.columns();
+        statement.execute();
+        while (statement.fetch()) {
+            ReadSupplier s;
+            s.row.reserve(kSupplierColumns.size());
+            for (std::size_t i = 0; i < kSupplierColumns.size(); ++i) {
+                if (statement.isNull(i)) s.row.emplace_back(fb::Null{});
+                else if (columns[i].type == fb::ColumnType::Text) s.row.emplace_back(std::string(statement.text(i)));
+                else s.row.push_back(statement.value(i));
+            }
+            s.tradeNameUpper = withoutTrailingBlanks(statement.text(kSupplierColumns.size()));
+            s.facts = {textOf(s.row[kCodigo]), textOf(s.row[kNome]), textOf(s.row[kNomeFantasia]), textOf(s.row[kCnpj]),
+                       textOf(s.row[kCidade])};
+            suppliers.push_back(std::move(s));
         }
-        s.tradeNameUpper = withoutTrailingBlanks(statement.text(kSupplierColumns.size()));
-        s.facts = {textOf(s.row[kCodigo]), textOf(s.row[kNome]), textOf(s.row[kNomeFantasia]), textOf(s.row[kCnpj]),
-                   textOf(s.row[kCidade])};
-        suppliers.push_back(std::move(s));
-    }
-    transaction.commit();
+        transaction.commit();
+    });
     return suppliers;
 }
 
@@ -59,19 +63,22 @@ std::vector<TradeNameRows> countTradeNameRows(fb::Connection& connection,
     for (std::size_t i = 0; i < suppliers.size(); ++i)
         if (!suppliers[i]->tradeNameUpper.empty()) wanted[suppliers[i]->tradeNameUpper].push_back(i);
 
-    fb::Transaction transaction = connection.startTransaction();
+    fb::Transaction transaction = connection.startTransaction(fb::TransactionKind::ReadOnly);
     for (std::size_t t = 0; t < std::size(kPropagationTables); ++t) {
-        // One pass over the table whatever the number of suppliers asked for.
-        fb::Statement statement(transaction, std::string("select upper(FORNECEDOR), count(*) from ") +
-                                                 kPropagationTables[t].table +
-                                                 " where FORNECEDOR is not null group by 1");
-        statement.execute();
-        while (statement.fetch()) {
-            const auto found = wanted.find(withoutTrailingBlanks(statement.text(0)));
-            if (found == wanted.end()) continue;
-            const auto rows = std::get<std::int64_t>(statement.value(1));
-            for (std::size_t i : found->second) counts[i][t] += rows;
-        }
+        // One pass over the table whatever the number of suppliers asked for; the pass goes through
+        // the connection's gate at once, the progress is told on the caller's thread.
+        fb::gated(connection, [&] {
+            fb::Statement statement(transaction, std::string("select upper(FORNECEDOR), count(*) from ") +
+                                                     kPropagationTables[t].table +
+                                                     " where FORNECEDOR is not null group by 1");
+            statement.execute();
+            while (statement.fetch()) {
+                const auto found = wanted.find(withoutTrailingBlanks(statement.text(0)));
+                if (found == wanted.end()) continue;
+                const auto rows = std::get<std::int64_t>(statement.value(1));
+                for (std::size_t i : found->second) counts[i][t] += rows;
+            }
+        });
         if (progress) progress(static_cast<int>(t) + 1);
     }
     transaction.commit();

@@ -191,16 +191,19 @@ bool Provider::readChangesInto(fb::Transaction& transaction, const std::string& 
 }
 
 void Provider::apply(const std::vector<FieldDef>& fields, const std::vector<Change>& changes) const {
-    fb::Transaction transaction = connection_.startTransaction();
-    apply(fields, changes, transaction);
-    transaction.commit();
+    // The whole apply passes the connection's gate at once, as a read does.
+    fb::gated(connection_, [&] {
+        fb::Transaction transaction = connection_.startTransaction();
+        apply(fields, changes, transaction);
+        transaction.commit();
+    });
 }
 
 void Provider::apply(const std::vector<FieldDef>& fields, const std::vector<Change>& changes,
                      fb::Transaction& transaction) const {
     const auto start = trace::Clock::now();
     try {
-        applyChanges(fields, changes, transaction);
+        fb::gated(connection_, [&] { applyChanges(fields, changes, transaction); });
     } catch (...) {
         trace::line(kRecordSet, [&] { return "apply to " + table_ + " refused after " + trace::since(start); });
         throw;

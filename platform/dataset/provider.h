@@ -1,6 +1,7 @@
 #pragma once
-// Reads a whole table through its reading statement, and writes a record set's pending changes
-// back, each row located by its key column alone, all in one transaction.
+// Reads a whole table through its reading statement (or only what was written since the last
+// read), and writes a record set's pending changes back in one transaction, each row located by
+// its key and, for an update, by the values read of the columns it changes.
 #include "platform/dataset/field.h"
 
 #include <cstdint>

@@ -17,7 +17,7 @@ class Transaction;
 class Statement {
 public:
     Statement(Transaction& transaction, std::string_view sql);  // prepares
-    ~Statement();                                               // frees; never throws
+    ~Statement();  // back to its attachment's kept statements when it can run again, else freed; never throws
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
