@@ -5,6 +5,7 @@
 #include "app/recovery_file.h"
 #include "config/suite_config_file.h"
 #include "data/udm.h"
+#include "platform/firebird/error.h"
 #include "platform/os/program_paths.h"
 #include "platform/text/casing.h"
 #include "platform/text/cp1252.h"
@@ -170,6 +171,11 @@ void TFormFormulas::FormActivate() {
         qCDebug(lcWindow) << "activation: the supplier record set could not be opened";
         PainelDeFormulas->hide();
         messages_.errorReport(error);
+        // Another program holds the embedded database: nothing this window offers can change that,
+        // so the program ends, as when its configuration is missing.
+        if (auto database = dynamic_cast<const fb::Error*>(&error);
+            database && database->kind() == fb::ErrorKind::DatabaseInUse)
+            QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
         return;
     }
     qCDebug(lcWindow).nospace() << "activation: the supplier record set open with " << dm_->Fornecedor.recordCount()

@@ -89,7 +89,9 @@ bool databaseOutOfReach(const fb::Error& error) {
         case fb::ErrorKind::NoAnswer:
         case fb::ErrorKind::DatabaseShutDown:
         case fb::ErrorKind::ReadOnlyDatabase:
-        case fb::ErrorKind::FileNotWritable: return true;
+        case fb::ErrorKind::FileNotWritable:
+        case fb::ErrorKind::DiskFull:
+        case fb::ErrorKind::WaitCancelled: return true;
         default: return false;
     }
 }

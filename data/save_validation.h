@@ -33,8 +33,9 @@ extern const PropagationTable kPropagationTables[5];
 std::int64_t carryTradeName(fb::Transaction& transaction, const PropagationTable& table, const std::string& newName,
                             const std::string& oldName);
 
-// A failure of the database as a whole (out of reach, not answering, shut down, not writable)
-// rather than of the statement that met it: every later statement would fail the same way.
+// A failure of the database as a whole (out of reach, not answering, shut down, not writable, its
+// disk full) rather than of the statement that met it: every later statement would fail the same
+// way. So is a wait the user cancelled: the store stops there, with one message.
 bool databaseOutOfReach(const fb::Error& error);
 
 // True when the current record of DM.Fornecedor may be stored. The data module's before-store

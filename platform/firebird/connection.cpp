@@ -21,9 +21,10 @@ std::string attachmentText(const ConnectionSettings& s) {
 // Database parameter block: a version byte, then clusters of tag, length byte and value.
 class ParameterBlock {
 public:
-    void add(char tag, std::string_view value, const char* what) {
-        if (value.size() > 255)
-            throw Error(ErrorKind::Other, "attach", std::string(what) + " tem mais de 255 caracteres.");
+    void add(char tag, std::string_view value, const char* what, std::size_t longest = 255) {
+        if (value.size() > longest)
+            throw Error(ErrorKind::Other, "attach",
+                        std::string(what) + " tem mais de " + std::to_string(longest) + " caracteres.");
         bytes_ += tag;
         bytes_ += static_cast<char>(value.size());
         bytes_ += value;
@@ -70,10 +71,10 @@ void Connection::attach() {
     dpb.add(isc_dpb_lc_ctype, settings_.charset, "O conjunto de caracteres");
     dpb.add(isc_dpb_sql_dialect, settings_.dialect);
     if (!settings_.userName.empty()) {
-        dpb.add(isc_dpb_user_name, settings_.userName, "O nome do usu\xE1rio do banco de dados");
+        dpb.add(isc_dpb_user_name, settings_.userName, "O nome do usu\xE1rio do banco de dados", kLongestUserName);
         dpb.add(isc_dpb_password, settings_.password, "A senha do banco de dados");
     }
-    if (!settings_.roleName.empty()) dpb.add(isc_dpb_sql_role_name, settings_.roleName, "O papel (role)");
+    if (!settings_.roleName.empty()) dpb.add(isc_dpb_sql_role_name, settings_.roleName, "O papel (role)", kLongestUserName);
     if (settings_.connectTimeoutSeconds > 0) dpb.add(isc_dpb_connect_timeout, settings_.connectTimeoutSeconds);
 
     // An empty server (":path") means this machine, through the embedded engine.
@@ -84,14 +85,7 @@ void Connection::attach() {
     isc_db_handle db = 0;
     if (library_->isc_attach_database(status, static_cast<short>(location.size()), location.data(), &db,
                                       static_cast<short>(dpb.bytes().size()), dpb.bytes().data())) {
-        Error error = toError(*library_, status, "attach");
-        // Nothing was attached, so a network failure here means the server cannot be reached.
-        if (error.kind() == ErrorKind::ConnectionLost)
-            throw Error(ErrorKind::Unavailable, error.context(), error.serverText(), error.codes());
-        // Refused read-write access when attaching is about the file, not about SQL privileges.
-        if (error.kind() == ErrorKind::Other && error.hasCode(isc_no_priv))
-            throw Error(ErrorKind::FileNotWritable, error.context(), error.serverText(), error.codes());
-        throw error;
+        throw toError(*library_, status, "attach", classifyAttach);
     }
     handle_.store(fromApiHandle(db));
     ++generation_;

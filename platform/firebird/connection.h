@@ -19,6 +19,10 @@ namespace quivanel::fb {
 class CallGate;
 class ClientLibrary;
 
+// The longest user and role name, in bytes, that Firebird 3 accepts: a longer user name makes
+// the 3.0.11 server abort at the attach (taking every attachment with it), so none is sent.
+inline constexpr std::size_t kLongestUserName = 31;
+
 struct ConnectionSettings {
     std::string vendorLib{os::kThisPlatform.clientLibrary};  // file name (system search) or path of the client library
     std::string database;                        // "host:path", "host/port:path", or ":path" / "path" for embedded

@@ -9,8 +9,11 @@ namespace quivanel::fb {
 
 class Connection;
 
+using Classifier = ErrorKind (*)(const std::vector<long>& codes);
+
 // The Error of a failed call: every line of the server's text and every engine code.
-Error toError(const ClientLibrary& library, const ISC_STATUS* status, std::string context);
+Error toError(const ClientLibrary& library, const ISC_STATUS* status, std::string context,
+              Classifier classifier = classify);
 
 // Throws the error of a failed call on an attachment. When it says the attachment is gone, the
 // connection forgets it first, so that its next use attaches anew.

@@ -6,8 +6,8 @@
 namespace quivanel::widgets {
 namespace {
 
-std::string sentenceFor(fb::ErrorKind kind) {
-    switch (kind) {
+std::string sentenceFor(const fb::Error& error) {
+    switch (error.kind()) {
         case fb::ErrorKind::LoginRefused:
             return "O banco de dados recusou o usu\xE1rio ou a senha da conex\xE3o.";
         case fb::ErrorKind::Unavailable:
@@ -40,6 +40,24 @@ std::string sentenceFor(fb::ErrorKind kind) {
         case fb::ErrorKind::DatabaseShutDown:
             return "O banco de dados est\xE1 desligado para manuten\xE7\xE3o. Se havia um registro em edi\xE7\xE3o, "
                    "ele foi mantido; tente novamente quando o suporte religar o banco de dados.";
+        case fb::ErrorKind::NoDatabaseFile:
+            return "O servidor do banco de dados n\xE3o encontrou o arquivo do banco de dados" +
+                   (error.file().empty() ? std::string() : " \"" + error.file() + "\"") +
+                   ", ou nesse caminho h\xE1 uma pasta. Verifique com o suporte o caminho em BANCO= no CONEXAO.INI "
+                   "e abra o programa de novo.";
+        case fb::ErrorKind::DatabaseInUse:
+            return "Outro programa deste computador j\xE1 abriu o banco de dados, que sem o servidor do banco de "
+                   "dados s\xF3 pode ser aberto por um programa de cada vez: para compartilh\xE1-lo, pe\xE7""a ao "
+                   "suporte que instale o servidor Firebird neste computador e informe localhost em \"IP DO "
+                   "SERVIDOR CENTRAL\" no QUIVANEL.INI.";
+        case fb::ErrorKind::DiskFull:
+            return "O disco do servidor do banco de dados est\xE1 cheio: o arquivo do banco de dados n\xE3o p\xF4""de "
+                   "crescer e nada foi gravado. Se havia um registro em edi\xE7\xE3o, ele foi mantido; pe\xE7""a ao "
+                   "suporte que libere espa\xE7o nesse disco e grave novamente.";
+        case fb::ErrorKind::WaitCancelled:
+            return "Outra esta\xE7\xE3o est\xE1 alterando este fornecedor, e a espera por ela foi cancelada (o "
+                   "servidor do banco de dados respondeu). Se havia um registro em edi\xE7\xE3o, ele foi mantido; "
+                   "grave-o novamente quando a outra esta\xE7\xE3o terminar.";
         case fb::ErrorKind::NoAnswer:
             return "O servidor do banco de dados n\xE3o respondeu e a opera\xE7\xE3o foi cancelada. Se havia um "
                    "registro em edi\xE7\xE3o, ele foi mantido; tente novamente quando o servidor voltar a responder.";
@@ -55,7 +73,7 @@ ErrorDescription describeDatabase(const fb::Error& error) {
         details += "C\xF3""digos do servidor:";
         for (long code : error.codes()) details += " " + std::to_string(code);
     }
-    return {sentenceFor(error.kind()), details};
+    return {sentenceFor(error), details};
 }
 
 }  // namespace

@@ -131,6 +131,8 @@ void WaitingCallGate::run(fb::Connection& connection, const std::function<void()
         try {
             std::rethrow_exception(failure);
         } catch (const fb::Error& error) {
+            // A server that cancelled the statement did answer: it was waiting on another's rows.
+            if (error.kind() == fb::ErrorKind::WaitCancelled) throw;
             throw fb::Error(fb::ErrorKind::NoAnswer, error.context(), error.serverText(), error.codes());
         }
     }

@@ -4,8 +4,8 @@
 // (it stays queued, in order, for after the call). When the server has not answered after a few
 // seconds, the notice "Aguardando resposta do servidor…" offers "Cancelar": the server is asked to
 // cancel the statement and, when it does not answer that either, the client's side of the
-// attachment is closed. The call then fails with fb::ErrorKind::NoAnswer; the user cannot start
-// anything else meanwhile.
+// attachment is closed. The call then fails with fb::ErrorKind::NoAnswer (WaitCancelled when the
+// server cancelled the statement); the user cannot start anything else meanwhile.
 #include "platform/firebird/call_gate.h"
 
 #include <chrono>

@@ -92,13 +92,14 @@ TEST_F(ConnectionTest, DuplicateKeyIsAUniqueViolationAndLeavesTheConnectionUsabl
     EXPECT_EQ(suppliersSeenElsewhere(), 2);
 }
 
-TEST_F(ConnectionTest, MissingDatabaseFileIsUnavailable) {
+TEST_F(ConnectionTest, MissingDatabaseFileIsNamed) {
     connection.settings().database = (db.folder() / "nao-existe.fdb").string();
     try {
         connection.open();
         FAIL() << "attached to a file that does not exist";
     } catch (const Error& e) {
-        EXPECT_EQ(e.kind(), ErrorKind::Unavailable) << e.what();
+        EXPECT_EQ(e.kind(), ErrorKind::NoDatabaseFile) << e.what();
+        EXPECT_EQ(e.file(), (db.folder() / "nao-existe.fdb").string());
         EXPECT_EQ(e.context(), "attach");
     }
     EXPECT_FALSE(connection.connected());

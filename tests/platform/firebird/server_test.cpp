@@ -162,6 +162,13 @@ TEST_F(ServerTest, DatabaseFileErrorsSayWhatIsWrongWithTheFile) {
         {"a file the server may not write",
          [](const fs::path& file) { fs::permissions(file, fs::perms::owner_read | fs::perms::group_read); },
          ErrorKind::FileNotWritable},
+        {"no file at the path", [](const fs::path& file) { fs::remove(file); }, ErrorKind::NoDatabaseFile},
+        {"a folder at the path",
+         [](const fs::path& file) {
+             fs::remove(file);
+             fs::create_directory(file);
+         },
+         ErrorKind::NoDatabaseFile},
     };
     for (const Case& c : cases) {
         for (bool throughServer : {false, true}) {
@@ -175,8 +182,10 @@ TEST_F(ServerTest, DatabaseFileErrorsSayWhatIsWrongWithTheFile) {
             } catch (const Error& e) {
                 EXPECT_EQ(e.kind(), c.expected) << e.what();
                 EXPECT_FALSE(e.serverText().empty());
+                if (c.expected == ErrorKind::NoDatabaseFile) EXPECT_EQ(e.file(), spoilt.file().string());
             }
-            fs::permissions(spoilt.file(), fs::perms::owner_read | fs::perms::owner_write);
+            if (fs::is_regular_file(spoilt.file()))
+                fs::permissions(spoilt.file(), fs::perms::owner_read | fs::perms::owner_write);
         }
     }
 }

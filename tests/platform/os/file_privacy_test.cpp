@@ -7,32 +7,38 @@
 
 #ifndef _WIN32
 #include <grp.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
 namespace fs = std::filesystem;
-using quivanel::os::fileKeptPrivate;
-using quivanel::os::secretKeptPrivate;
+using quivanel::os::fileSecretExposure;
+using quivanel::os::SecretExposure;
+using quivanel::os::secretExposure;
 
-TEST(FilePrivacy, OthersNeverReadAndTheGroupOnlyWhenDedicated) {
+TEST(FilePrivacy, OthersNeverReadTheGroupOnlyWhenDedicatedAndOnlyTheOwnerWrites) {
     constexpr auto none = fs::perms::none, ownerRW = fs::perms::owner_read | fs::perms::owner_write,
                    groupR = fs::perms::group_read, groupW = fs::perms::group_write, othersR = fs::perms::others_read,
                    othersW = fs::perms::others_write;
-    struct Case { fs::perms permissions; bool groupIsDedicated, kept; };
+    constexpr auto kept = SecretExposure::None, read = SecretExposure::ReadableByOthers,
+                   written = SecretExposure::WritableByOthers;
+    struct Case { fs::perms permissions; bool groupIsDedicated; SecretExposure expected; };
     const Case cases[] = {
-        {ownerRW, false, true},                    // 600
-        {ownerRW, true, true},
-        {ownerRW | groupR, true, true},            // 640 root:quivanel
-        {ownerRW | groupR, false, false},          // 640 with another group
-        {ownerRW | groupR | othersR, true, false},  // 644
-        {ownerRW | othersR, false, false},          // 604
-        {fs::perms::owner_read | groupR, true, true},
-        {none | groupR, true, true},               // 040: the owner locked out, the group may read
-        {ownerRW | groupW, false, true},           // written, not read, by the group
-        {ownerRW | othersW, false, true},
+        {ownerRW, false, kept},                    // 600
+        {ownerRW, true, kept},
+        {ownerRW | groupR, true, kept},            // 640 root:quivanel
+        {ownerRW | groupR, false, read},           // 640 with another group
+        {ownerRW | groupR | othersR, true, read},  // 644
+        {ownerRW | othersR, false, read},          // 604
+        {fs::perms::owner_read | groupR, true, kept},
+        {none | groupR, true, kept},               // 040: the owner locked out, the group may read
+        {ownerRW | groupW, false, written},        // 620: a clerk could point the program elsewhere
+        {ownerRW | groupR | groupW, true, written},  // 660 root:quivanel
+        {ownerRW | othersW, false, written},       // 602
+        {ownerRW | othersR | othersW, true, read},  // 606: reading named first
     };
     for (const auto& c : cases)
-        EXPECT_EQ(secretKeptPrivate(c.permissions, c.groupIsDedicated), c.kept)
+        EXPECT_EQ(secretExposure(c.permissions, c.groupIsDedicated), c.expected)
             << std::oct << static_cast<unsigned>(c.permissions) << " dedicated=" << c.groupIsDedicated;
 }
 
@@ -48,17 +54,50 @@ TEST(FilePrivacy, FileOnDiskJudgedByItsGroupsName) {
     const std::string absentGroup = "sem-grupo-" + std::to_string(::getpid());
 
     using fs::perms;
-    struct Case { perms permissions; std::string dedicated; bool kept; };
+    struct Case { perms permissions; std::string dedicated; SecretExposure expected; };
     const Case cases[] = {
-        {perms::owner_read | perms::owner_write | perms::group_read, ownGroup, true},
-        {perms::owner_read | perms::owner_write | perms::group_read, absentGroup, false},
-        {perms::owner_read | perms::owner_write, absentGroup, true},
-        {perms::owner_read | perms::group_read | perms::others_read, ownGroup, false},
+        {perms::owner_read | perms::owner_write | perms::group_read, ownGroup, SecretExposure::None},
+        {perms::owner_read | perms::owner_write | perms::group_read, absentGroup, SecretExposure::ReadableByOthers},
+        {perms::owner_read | perms::owner_write, absentGroup, SecretExposure::None},
+        {perms::owner_read | perms::group_read | perms::others_read, ownGroup, SecretExposure::ReadableByOthers},
+        {perms::owner_read | perms::group_read | perms::group_write, ownGroup, SecretExposure::WritableByOthers},
     };
     for (const auto& c : cases) {
         fs::permissions(file, c.permissions);
-        EXPECT_EQ(fileKeptPrivate(file, c.dedicated), c.kept)
+        EXPECT_EQ(fileSecretExposure(file, c.dedicated), c.expected)
             << std::oct << static_cast<unsigned>(c.permissions) << " " << c.dedicated;
+    }
+    fs::remove_all(folder);
+}
+
+// Whether the account is in the file's group and the group may not read: seen from an account
+// that is not the file's owner, which only root can become.
+TEST(FilePrivacy, AGroupMemberLockedOutByTheFilesModeIsToldApart) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another account";
+    const fs::path folder = quivanel::fixtures::makeScratchFolder("privacy-group");
+    const fs::path file = folder / "CONEXAO.INI";
+    std::ofstream(file) << "SENHA=segredo\n";
+    constexpr gid_t fileGroup = 64011, otherGroup = 64012;
+    constexpr uid_t clerk = 64013;
+    ASSERT_EQ(::chown(file.c_str(), 0, fileGroup), 0);
+    struct Case { fs::perms permissions; gid_t clerksGroup; bool lockedOut; };
+    const Case cases[] = {
+        {fs::perms::owner_read | fs::perms::owner_write, fileGroup, true},    // 600 root:group, clerk in it
+        {fs::perms::owner_read | fs::perms::owner_write, otherGroup, false},  // clerk outside the group
+        {fs::perms::owner_read | fs::perms::group_read, fileGroup, false},    // 640: the group may read
+    };
+    for (const Case& c : cases) {
+        fs::permissions(file, c.permissions);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const gid_t groups[] = {c.clerksGroup};
+            if (::setgroups(1, groups) != 0 || ::setgid(c.clerksGroup) != 0 || ::setuid(clerk) != 0) ::_exit(2);
+            ::_exit(quivanel::os::inGroupThatMayNotRead(file) ? 1 : 0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.lockedOut ? 1 : 0) << std::oct << static_cast<unsigned>(c.permissions);
     }
     fs::remove_all(folder);
 }
