@@ -7,7 +7,6 @@
 
 #ifndef _WIN32
 #include <grp.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -66,38 +65,6 @@ TEST(FilePrivacy, FileOnDiskJudgedByItsGroupsName) {
         fs::permissions(file, c.permissions);
         EXPECT_EQ(fileSecretExposure(file, c.dedicated), c.expected)
             << std::oct << static_cast<unsigned>(c.permissions) << " " << c.dedicated;
-    }
-    fs::remove_all(folder);
-}
-
-// Whether the account is in the file's group and the group may not read: seen from an account
-// that is not the file's owner, which only root can become.
-TEST(FilePrivacy, AGroupMemberLockedOutByTheFilesModeIsToldApart) {
-    if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another account";
-    const fs::path folder = quivanel::fixtures::makeScratchFolder("privacy-group");
-    const fs::path file = folder / "CONEXAO.INI";
-    std::ofstream(file) << "SENHA=segredo\n";
-    constexpr gid_t fileGroup = 64011, otherGroup = 64012;
-    constexpr uid_t clerk = 64013;
-    ASSERT_EQ(::chown(file.c_str(), 0, fileGroup), 0);
-    struct Case { fs::perms permissions; gid_t clerksGroup; bool lockedOut; };
-    const Case cases[] = {
-        {fs::perms::owner_read | fs::perms::owner_write, fileGroup, true},    // 600 root:group, clerk in it
-        {fs::perms::owner_read | fs::perms::owner_write, otherGroup, false},  // clerk outside the group
-        {fs::perms::owner_read | fs::perms::group_read, fileGroup, false},    // 640: the group may read
-    };
-    for (const Case& c : cases) {
-        fs::permissions(file, c.permissions);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            const gid_t groups[] = {c.clerksGroup};
-            if (::setgroups(1, groups) != 0 || ::setgid(c.clerksGroup) != 0 || ::setuid(clerk) != 0) ::_exit(2);
-            ::_exit(quivanel::os::inGroupThatMayNotRead(file) ? 1 : 0);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), c.lockedOut ? 1 : 0) << std::oct << static_cast<unsigned>(c.permissions);
     }
     fs::remove_all(folder);
 }

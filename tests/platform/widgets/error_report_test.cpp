@@ -49,6 +49,11 @@ TEST(DescribeError, GivesASentencePerDatabaseSituationWithTheServersTextAsDetail
         {fb::ErrorKind::FileNotWritable, "O servidor do banco de dados n\xE3o tem permiss\xE3o para gravar"},
         {fb::ErrorKind::DatabaseShutDown, "O banco de dados est\xE1 desligado para manuten\xE7\xE3o."},
         {fb::ErrorKind::NoAnswer, "O servidor do banco de dados n\xE3o respondeu e a opera\xE7\xE3o foi cancelada."},
+        {fb::ErrorKind::NoDatabaseFile, "O servidor do banco de dados n\xE3o encontrou o arquivo do banco de dados, ou "
+                                        "nesse caminho h\xE1 uma pasta. Verifique com o suporte o caminho em BANCO="},
+        {fb::ErrorKind::DatabaseInUse, "Outro programa deste computador j\xE1 abriu o banco de dados"},
+        {fb::ErrorKind::DiskFull, "O disco do servidor do banco de dados est\xE1 cheio"},
+        {fb::ErrorKind::WaitCancelled, "Outra esta\xE7\xE3o est\xE1 alterando este fornecedor"},
         {fb::ErrorKind::Other, "O banco de dados recusou a opera\xE7\xE3o."},
     };
     for (const auto& [kind, sentence] : cases) {
@@ -59,6 +64,13 @@ TEST(DescribeError, GivesASentencePerDatabaseSituationWithTheServersTextAsDetail
         EXPECT_EQ(d->details.rfind("linha 1\nlinha 2", 0), 0u);
         EXPECT_NE(d->details.find("335544665"), std::string::npos);
     }
+}
+
+TEST(DescribeError, NamesTheFileTheServerDidNotFind) {
+    const auto d = describeError(fb::Error(fb::ErrorKind::NoDatabaseFile, "attach", "I/O error", {335544344},
+                                           "/srv/dados/quivanel.fdb"));
+    EXPECT_NE(d->sentence.find("arquivo do banco de dados \"/srv/dados/quivanel.fdb\", ou"), std::string::npos)
+        << d->sentence;
 }
 
 TEST(DescribeError, TellsTheCauseOfAnApplyErrorAndNothingForASilentRefusal) {
