@@ -32,6 +32,9 @@ using widgets::MessageKind;
 namespace {
 
 constexpr const char* kNoAnswer = "O servidor do banco de dados n\xE3o respondeu e a opera\xE7\xE3o foi cancelada.";
+constexpr const char* kWaitCancelled =
+    "Outra esta\xE7\xE3o est\xE1 alterando este fornecedor, e a espera por ela foi cancelada (o servidor do banco "
+    "de dados respondeu).";
 
 // Plays the user while a store waits: counts the paintings of a widget of the window and presses
 // "Cancelar" on the notice once it shows. Should the window hang instead, a watchdog thread calls
@@ -141,7 +144,8 @@ TEST_F(StalledServer, CancelledStoreKeepsTheEditRollsBackAndGoesThroughOnceTheSe
 }
 
 // The server answers but the store waits on a row another workstation holds: "Cancelar" cancels
-// the statement on the server, and the attachment stays usable.
+// the statement on the server, the user hears that another workstation is changing the supplier
+// (not that the server did not answer), and the attachment stays usable.
 TEST_F(StalledServer, CancelledLockWaitRollsBackAndTheConnectionGoesOn) {
     fb::Connection other(workstationSettings());
     fb::Transaction holding = other.startTransaction();
@@ -153,7 +157,7 @@ TEST_F(StalledServer, CancelledLockWaitRollsBackAndTheConnectionGoesOn) {
     }
     const auto shown = take();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_TRUE(shown[0].text.starts_with(kNoAnswer)) << shown[0].text;
+    EXPECT_TRUE(shown[0].text.starts_with(kWaitCancelled)) << shown[0].text;
     EXPECT_EQ(dm->Fornecedor.state(), ds::DataSetState::Edit);
     EXPECT_EQ(form->EditFormula->text(), QStringLiteral("Alfa Distribuidora"));
     EXPECT_TRUE(dm->SQLConnection1.connected()) << "a cancelled statement must not cost the attachment";

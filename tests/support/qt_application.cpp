@@ -33,7 +33,8 @@ void showActive(QWidget& window) {
     window.show();
     window.activateWindow();
     QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    // A window may close itself on its activation: a start-up that cannot go on.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isActiveWindow() || !window.isVisible(); }));
 }
 
 void typeText(QWidget& widget, const QString& text) {

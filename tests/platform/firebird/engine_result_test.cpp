@@ -5,58 +5,27 @@
 #include "platform/firebird/error.h"
 #include "platform/firebird/statement.h"
 #include "platform/firebird/transaction.h"
-#include "tests/support/scratch_folder.h"
+#include "tests/support/engine_conditions.h"
 #include "tests/support/test_database.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/mount.h>
-#include <unistd.h>
-
 #include <chrono>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 namespace quivanel::fb {
 namespace {
 
-namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-// A file system of 4 MB of this test's own, holding a copy of a fresh database.
-class SmallDisk {
-public:
-    SmallDisk() : folder_(fixtures::makeScratchFolder("small-disk")) {
-        mounted_ = ::geteuid() == 0 && ::mount("tmpfs", folder_.c_str(), "tmpfs", 0, "size=4m,mode=0777") == 0;
-        if (mounted_) fs::copy_file(template_.file(), file());
-    }
-    ~SmallDisk() {
-        if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
-        fs::remove_all(folder_);
-    }
-    bool mounted() const { return mounted_; }
-    fs::path file() const { return folder_ / "quivanel.fdb"; }
-
-private:
-    fixtures::TestDatabase template_;
-    fs::path folder_;
-    bool mounted_ = false;
-};
 
 TEST(EngineResult, AFullDiskIsToldApartAndNamesTheFile) {
     for (bool throughServer : {false, true}) {
         SCOPED_TRACE(throughServer ? "through the server" : "embedded");
-        SmallDisk disk;
+        fixtures::TestDatabase db;
+        fixtures::SmallDisk disk(db.folder());
         if (!disk.mounted()) GTEST_SKIP() << "this machine lets the test mount no tmpfs (it needs root)";
-        ConnectionSettings settings;
-        if (throughServer) {
-            settings = fixtures::LoopbackServer::get().settingsFor(disk.file());
-        } else {
-            settings.database = disk.file().string();
-        }
+        const ConnectionSettings settings =
+            throughServer ? fixtures::LoopbackServer::get().settingsFor(db.file()) : db.embeddedSettings();
         Connection connection(settings);
         connection.executeDirect("create table ENCHE (X varchar(8000))");
         try {
@@ -66,7 +35,7 @@ TEST(EngineResult, AFullDiskIsToldApartAndNamesTheFile) {
             ADD_FAILURE() << "40 MB stored on a disk of 4 MB";
         } catch (const Error& e) {
             EXPECT_EQ(e.kind(), ErrorKind::DiskFull) << e.what();
-            EXPECT_EQ(e.file(), disk.file().string());
+            EXPECT_EQ(e.file(), db.file().string());
         }
     }
 }
@@ -100,40 +69,9 @@ TEST(EngineResult, ALockWaitCancelledIsNoServerThatDidNotAnswer) {
     }
 }
 
-// isql of this machine holding the database open on its own embedded engine, as a second copy of
-// the program or the demo would.
-class OtherProgram {
-public:
-    explicit OtherProgram(const fs::path& database) : ready_(database.parent_path() / "isql-pronto.txt") {
-        program_ = ::popen("isql-fb -q", "w");
-        if (!program_) return;
-        std::ostringstream script;
-        script << "connect '" << database.string() << "';\noutput '" << ready_.string()
-               << "';\nselect 'pronto' from rdb$database;\noutput;\n";
-        std::fputs(script.str().c_str(), program_);
-        std::fflush(program_);
-    }
-    ~OtherProgram() {
-        if (program_) ::pclose(program_);  // its end of input ends it
-    }
-    bool holding() const {
-        for (int i = 0; i < 100; ++i) {
-            std::ifstream in(ready_);
-            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            if (text.find("pronto") != std::string::npos) return true;
-            std::this_thread::sleep_for(100ms);
-        }
-        return false;
-    }
-
-private:
-    fs::path ready_;
-    FILE* program_ = nullptr;
-};
-
 TEST(EngineResult, AnEmbeddedDatabaseAnotherProgramHoldsIsInUse) {
     fixtures::TestDatabase db;
-    OtherProgram other(db.file());
+    fixtures::OtherProgram other(db.file());
     ASSERT_TRUE(other.holding()) << "isql did not open the database";
     Connection connection(db.embeddedSettings());
     try {
