@@ -170,6 +170,31 @@ TEST_F(StalledServer, CancelledLockWaitRollsBackAndTheConnectionGoesOn) {
     EXPECT_EQ(queryOne("select TEL from FORNECED where CODIGO = '0001'"), "5555-0000");
 }
 
+// The wait is on a row of one of the five tables while the new trade name is carried over: the
+// cancel ends the whole store with the same one message, not a list of tables that refused it.
+TEST_F(StalledServer, CancelledWaitInThePropagationIsOneMessage) {
+    fb::Connection other(workstationSettings());
+    other.executeDirect("insert into NFISCAL (NUMERO, FORNECEDOR) values (1, 'Alfa')");
+    fb::Transaction holding = other.startTransaction();
+    fb::Statement(holding, "update NFISCAL set FORNECEDOR = 'Alfa' where NUMERO = 1").execute();
+    form->DBEdit1->setFocus();
+    form->DBEdit1->selectAll();
+    fixtures::typeText(form->DBEdit1, "Alfa Nova");
+    {
+        WaitingUser user(form->EditFormula, [&] { holding.rollback(); });
+        store();
+        EXPECT_FALSE(user.noticeText.isEmpty()) << "no notice while the store waited";
+    }
+    const auto shown = take();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].kind, MessageKind::ErrorReport);
+    EXPECT_TRUE(shown[0].text.starts_with(kWaitCancelled)) << shown[0].text;
+    EXPECT_EQ(dm->Fornecedor.state(), ds::DataSetState::Edit);
+    holding.rollback();
+    EXPECT_EQ(queryOne("select FORNECEDOR from NFISCAL where NUMERO = 1"), "Alfa");
+    EXPECT_EQ(queryOne("select NOMEFANTASIA from FORNECED where CODIGO = '0001'"), "Alfa");
+}
+
 // An attachment cannot be cancelled: attaching to a server that accepts the network connection
 // but does not answer gives up by itself.
 TEST_F(StalledServer, AttachingToAStalledServerGivesUp) {
