@@ -13,6 +13,7 @@
 #include <fstream>
 
 using namespace quivanel;
+using namespace std::string_literals;
 namespace fs = std::filesystem;
 
 namespace {
@@ -46,7 +47,9 @@ TEST(ConnectionAccountText, ReadAsObviouslyMeant) {
         EXPECT_EQ(account.userName, c.user);
         EXPECT_EQ(account.password, c.password);
         EXPECT_EQ(account.databasePath.has_value(), c.database != nullptr);
-        if (c.database) EXPECT_EQ(*account.databasePath, c.database);
+        if (c.database) {
+            EXPECT_EQ(*account.databasePath, c.database);
+        }
     }
 }
 
@@ -62,9 +65,9 @@ TEST(ConnectionAccountText, RefusedNamingTheFileAndWhatIsWrong) {
         {"no SENHA=", "USUARIO=SYSDBA\n", "n\xE3o tem a linha SENHA="},
         {"no USUARIO=", "SENHA=segredo\n", "n\xE3o tem a linha USUARIO="},
         {"neither", "BANCO=/d/q.fdb\n", "n\xE3o tem a linha USUARIO= nem a linha SENHA="},
-        {"binary garbage", std::string("USUARIO=SYSDBA\nSENHA=segredo\n\x7F" "ELF\x02\x01\x01\0\0", 40),
+        {"binary garbage", "USUARIO=SYSDBA\nSENHA=segredo\n\x7F" "ELF\x02\x01\x01\0\0"s,
          "A linha 3 do arquivo /etc/opt/quivanel/fornecedores/CONEXAO.INI tem caracteres que n\xE3o s\xE3o texto"},
-        {"saved as UTF-16", std::string("\xFF\xFEU\0S\0U\0A\0R\0I\0O\0=\0S\0", 20), "A linha 1 do arquivo"},
+        {"saved as UTF-16", "\xFF\xFEU\0S\0U\0A\0R\0I\0O\0=\0S\0"s, "A linha 1 do arquivo"},
         {"a line without =", "USUARIO=SYSDBA\nSENHA segredo\n", "A linha 2 do arquivo"},
         {"a user name of 32 characters", "USUARIO=" + std::string(32, 'U') + "\nSENHA=segredo\n",
          "tem 32 caracteres, e o servidor do banco de dados aceita no m\xE1ximo 31"},

@@ -182,7 +182,9 @@ TEST_F(ServerTest, DatabaseFileErrorsSayWhatIsWrongWithTheFile) {
             } catch (const Error& e) {
                 EXPECT_EQ(e.kind(), c.expected) << e.what();
                 EXPECT_FALSE(e.serverText().empty());
-                if (c.expected == ErrorKind::NoDatabaseFile) EXPECT_EQ(e.file(), spoilt.file().string());
+                if (c.expected == ErrorKind::NoDatabaseFile) {
+                    EXPECT_EQ(e.file(), spoilt.file().string());
+                }
             }
             if (fs::is_regular_file(spoilt.file()))
                 fs::permissions(spoilt.file(), fs::perms::owner_read | fs::perms::owner_write);
