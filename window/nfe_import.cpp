@@ -97,8 +97,12 @@ std::vector<std::string> NfeImport::suppliersWithCnpj(const std::string& cnpj) {
     const std::string key = cnpjKey(cnpj);
     const auto code = suppliers_.fieldIndex("CODIGO"), stored = suppliers_.fieldIndex("CNPJ");
     if (key.empty() || !code || !stored) return codes;
-    for (const ds::Row& row : suppliers_.rows())
-        if (cnpjKey(ds::displayText(row[*stored])) == key) codes.push_back(ds::displayText(row[*code]));
+    // A supplier being inserted is not in the register yet.
+    const auto inserting = suppliers_.state() == ds::DataSetState::Insert ? suppliers_.recNo() : std::nullopt;
+    for (std::size_t i = 0; i < suppliers_.rows().size(); ++i) {
+        const ds::Row& row = suppliers_.rows()[i];
+        if (i != inserting && cnpjKey(ds::displayText(row[*stored])) == key) codes.push_back(ds::displayText(row[*code]));
+    }
     return codes;
 }
 

@@ -66,7 +66,13 @@ NfeSupplierDialog::NfeSupplierDialog(QWidget* parent, bool known, const std::str
     }
     Campos->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     for (int c = 1; c < columns; ++c) Campos->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
-    Campos->setMinimumSize(known ? 680 : 560, 60 + 24 * static_cast<int>(std::min<std::size_t>(rows_.size(), 12)));
+    // Every field in sight: there are at most eleven.
+    Campos->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    Campos->resizeRowsToContents();
+    int height = Campos->horizontalHeader()->sizeHint().height() + 2 * Campos->frameWidth();
+    for (int r = 0; r < Campos->rowCount(); ++r) height += Campos->rowHeight(r);
+    Campos->setMinimumWidth(known ? 680 : 560);
+    Campos->setFixedHeight(height);
     layout->addWidget(Campos);
 
     std::string noticeText;

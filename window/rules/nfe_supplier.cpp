@@ -85,6 +85,12 @@ std::vector<NfeColumn> supplierColumnsFromIssuer(const NfeIssuer& issuer) {
 bool sameSupplierValue(std::string_view column, std::string_view registered, std::string_view invoice) {
     if (column == "CEP" || column == "TEL") return digitsOf(registered) == digitsOf(invoice);
     if (column == "CNPJ" || column == "IE" || column == "IM") return cnpjKey(registered) == cnpjKey(invoice);
+    // The names as the store writes them: without the signs it removes, the trade name normalised.
+    if (column == "NOME")
+        return tradeNameKey(trocaCaracterEspecial(registered, true)) == tradeNameKey(trocaCaracterEspecial(invoice, true));
+    if (column == "NOMEFANTASIA")
+        return tradeNameKey(formataNome(trocaCaracterEspecial(registered, true))) ==
+               tradeNameKey(formataNome(trocaCaracterEspecial(invoice, true)));
     return tradeNameKey(registered) == tradeNameKey(invoice);
 }
 

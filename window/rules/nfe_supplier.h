@@ -40,8 +40,9 @@ struct NfeColumn {
 std::vector<NfeColumn> supplierColumnsFromIssuer(const NfeIssuer& issuer);
 
 // Whether the register's value and the invoice's are the same for this column: names, address,
-// city and state ignoring letter case, the accents the name cleaning replaces and extra blanks;
-// CEP and telephone by their digits; CNPJ, I.E and I.M by their digits and letters.
+// city and state ignoring letter case, the accents the name cleaning replaces and extra blanks,
+// the names also as the store writes them (without the signs it removes, the trade name
+// normalised); CEP and telephone by their digits; CNPJ, I.E and I.M by their digits and letters.
 bool sameSupplierValue(std::string_view column, std::string_view registered, std::string_view invoice);
 
 // A field the register holds otherwise than the invoice.

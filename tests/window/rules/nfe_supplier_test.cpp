@@ -147,7 +147,10 @@ TEST(NfeSupplierDifferences, SameValueRulesByColumn) {
         {"TEL", "(11) 2178-5098", "1121785098", true},
         {"IE", "148.223.061.117", "148223061117", true}, {"IE", "isento", "ISENTO", true},
         {"ESTADO", "SP", "sp", true},               {"ESTADO", "SP", "RJ", false},
-        {"CIDADE", "S\xE3o Paulo", "Sao  Paulo", true}, {"NOME", "Alfa & Cia", "Alfa Cia", false},
+        {"CIDADE", "S\xE3o Paulo", "Sao  Paulo", true}, {"ENDERECO", "Rua A, 1", "Rua A 1", false},
+        {"NOME", "Alfa  Cia", "ALFA & CIA", true},  // stored, the sign is gone
+        {"NOMEFANTASIA", "Laboratorio Farmaceutico Sao Paulo", "LABORATORIO FARMACEUTICO DE SAO PAULO", true},
+        {"NOMEFANTASIA", "Alfa", "Alfa Beta", false},
         {"CNPJ", "", "66619345000136", false},
     };
     for (const Case& c : cases)
