@@ -67,10 +67,11 @@ NfeSupplierDialog::NfeSupplierDialog(QWidget* parent, bool known, const std::str
     Campos->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     for (int c = 1; c < columns; ++c) Campos->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
     // Every field in sight: there are at most eleven.
-    Campos->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    Campos->resizeRowsToContents();
-    int height = Campos->horizontalHeader()->sizeHint().height() + 2 * Campos->frameWidth();
-    for (int r = 0; r < Campos->rowCount(); ++r) height += Campos->rowHeight(r);
+    const int rowHeight = Campos->fontMetrics().height() + 6;
+    Campos->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    Campos->verticalHeader()->setDefaultSectionSize(rowHeight);
+    const int height = Campos->horizontalHeader()->sizeHint().height() + 2 * Campos->frameWidth() +
+                       rowHeight * Campos->rowCount();
     Campos->setMinimumWidth(known ? 680 : 560);
     Campos->setFixedHeight(height);
     layout->addWidget(Campos);
