@@ -12,6 +12,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace quivanel::window {
 namespace {
 
@@ -36,7 +38,8 @@ NfeFileList::NfeFileList(QWidget* parent, std::vector<NfeFile> files,
     Notas = new QTableWidget(static_cast<int>(files_.size()), 4, this);
     Notas->setObjectName("Notas");
     Notas->setAccessibleName(qs("Notas fiscais escolhidas"));
-    Notas->setHorizontalHeaderLabels({qs("Arquivo"), qs("CNPJ"), qs("Emitente"), qs("No cadastro")});
+    // The supplier first: the file names, forty-odd digits, last.
+    Notas->setHorizontalHeaderLabels({qs("No cadastro"), qs("CNPJ"), qs("Emitente"), qs("Arquivo")});
     Notas->verticalHeader()->hide();
     Notas->setSelectionBehavior(QAbstractItemView::SelectRows);
     Notas->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -44,12 +47,15 @@ NfeFileList::NfeFileList(QWidget* parent, std::vector<NfeFile> files,
     Notas->setTabKeyNavigation(false);
     for (int r = 0; r < Notas->rowCount(); ++r) {
         const NfeFile& f = files_[static_cast<std::size_t>(r)];
-        Notas->setItem(r, 0, new QTableWidgetItem(qs(nfeFileShown(f.file))));
+        Notas->setItem(r, 0, new QTableWidgetItem);
         Notas->setItem(r, 1, new QTableWidgetItem(qs(shownCnpj(f.issuer.cnpj.text))));
         Notas->setItem(r, 2, new QTableWidgetItem(qs(f.issuer.xNome.text)));
-        Notas->setItem(r, 3, new QTableWidgetItem);
+        Notas->setItem(r, 3, new QTableWidgetItem(qs(nfeFileShown(f.file))));
     }
-    Notas->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    Notas->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    Notas->resizeColumnsToContents();
+    Notas->setColumnWidth(0, std::max(Notas->columnWidth(0), 260));  // room for a code and a trade name
+    Notas->setColumnWidth(2, std::min(Notas->columnWidth(2), 300));
     Notas->horizontalHeader()->setStretchLastSection(true);
     Notas->setMinimumSize(760, 80 + 22 * std::min(Notas->rowCount(), 10));
     layout->addWidget(Notas);
@@ -74,7 +80,7 @@ NfeFileList::NfeFileList(QWidget* parent, std::vector<NfeFile> files,
 void NfeFileList::showStatus() {
     for (int r = 0; r < Notas->rowCount(); ++r) {
         const NfeFile& f = files_[static_cast<std::size_t>(r)];
-        Notas->item(r, 3)->setText(qs(status_(f.issuer) + (f.taken ? " (importada)" : "")));
+        Notas->item(r, 0)->setText(qs(status_(f.issuer) + (f.taken ? " (importada)" : "")));
     }
 }
 

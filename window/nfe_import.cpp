@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -72,6 +73,12 @@ void NfeImport::importar() {
         window_, std::move(read), [this](const NfeIssuer& issuer) { return status(issuer); },
         [this](const NfeFile& f) { return take(f.file, f.issuer); });
     list_->setAttribute(Qt::WA_DeleteOnClose);
+    list_->adjustSize();
+    // Below the window where the screen has room, so that the edits it fills stay in sight.
+    const QRect window = window_->window()->frameGeometry();
+    if (const QScreen* screen = window_->screen();
+        screen && window.bottom() + list_->height() < screen->availableGeometry().bottom())
+        list_->move(window.left(), window.bottom() + 1);
     list_->show();
 }
 

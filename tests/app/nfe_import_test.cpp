@@ -231,7 +231,7 @@ TEST_F(ImportNfe, SeveralInvoicesAreListedAndTakenOneByOne) {
     EXPECT_NE(shown[0].text.find("quebrado.xml"), std::string::npos);
     window::NfeFileList* list = form->ImportacaoNFe->list();
     ASSERT_NE(list, nullptr);
-    auto statusOf = [list](int row) { return cp1252(list->Notas->item(row, 3)->text()); };
+    auto statusOf = [list](int row) { return cp1252(list->Notas->item(row, 0)->text()); };
     ASSERT_EQ(list->Notas->rowCount(), 3);
     EXPECT_EQ(statusOf(0), "0008 - Aclimacao Quimica");
     EXPECT_EQ(statusOf(1), "novo");
