@@ -10,8 +10,8 @@ namespace quivanel::app {
 
 void TFormFormulas::bindNfeImport(data::TDM& dm) {
     ImportacaoNFe = new window::NfeImport(this, dm.Fornecedor);
-    // The list of invoices takes none while the button could not be pressed (a search, a panel
-    // over the edits, "Formatar Nomes" running).
+    // The list of invoices takes none while the button could not be pressed (the search open, a
+    // panel over the edits).
     onEvent(BotImportarNFe, QEvent::EnabledChange, [this](QEvent*) {
         if (window::NfeFileList* list = ImportacaoNFe->list()) list->BotImportar->setEnabled(BotImportarNFe->isEnabled());
         return false;
