@@ -198,6 +198,18 @@ TEST_F(ImportNfe, UnknownSupplierStartsAnInsertWithTheInvoicesValuesStoredAsANew
     EXPECT_EQ(dialogRows, std::vector<std::string>{"[x] Tel:  -> 1155051234"});
 }
 
+TEST_F(ImportNfe, ACnpjSharedBySeveralSuppliersTakesTheFirstAndNamesTheOthers) {
+    db.runSql("insert into FORNECED (CODIGO, NOME, NOMEFANTASIA, CNPJ) values ('0009', 'Aclimacao Filial', "
+              "'Aclimacao Filial', '66619345000136');\n");
+    dm->Fornecedor.refresh();
+    accept = false;
+    import({kKnown});
+    EXPECT_EQ(field("CODIGO"), "0009");  // first in trade-name order; current, though the dialog was cancelled
+    EXPECT_EQ(dm->Fornecedor.state(), ds::DataSetState::Browse);
+    EXPECT_NE(dialogNotices.find("Outros fornecedores t\xEAm este CNPJ: 0008. Veja \"Duplicados\"."), std::string::npos)
+        << dialogNotices;
+}
+
 TEST_F(ImportNfe, EachBadFileGetsOneMessageNamingItAndNothingChanges) {
     const std::filesystem::path scratch = fixtures::makeScratchFolder("nfe-import");
     const std::string big = (scratch / "grande.xml").string();
