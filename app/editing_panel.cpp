@@ -97,6 +97,10 @@ void buildEditingPanel(TFormFormulas& form) {
     form.BotDuplicados = button(panel, "BotDuplicados", "Duplicados", {544, 78, 133, 45}, QColor(128, 0, 0), false, QStyle::SP_CustomBase, true);
     form.BotDuplicados->setToolTip(qs("Procura fornecedores com o mesmo CNPJ ou o mesmo nome fantasia e junta-os"));
     QObject::connect(form.BotDuplicados, &QPushButton::clicked, &form, [&form] { form.BotDuplicadosClick(); });
+    // Beside "Duplicados", over the free part of the frame right of the corporate name.
+    form.BotImportarNFe = button(panel, "BotImportarNFe", "Importar NF-e", {408, 78, 133, 45}, QColor(128, 0, 0), false, QStyle::SP_CustomBase, true);
+    form.BotImportarNFe->setToolTip(qs("Cadastra um fornecedor, ou atualiza o seu cadastro, com os dados do emitente do XML da nota fiscal eletr\xF4nica"));
+    QObject::connect(form.BotImportarNFe, &QPushButton::clicked, &form, [&form] { form.BotImportarNFeClick(); });
     form.BotSairFormulas = button(panel, "BotSairFormulas", "&Sair", {680, 7, 91, 45}, QColor(255, 0, 0), true, QStyle::SP_DialogCloseButton, false);
 
     QWidget* previous = nullptr;
@@ -116,6 +120,7 @@ void buildEditingPanel(TFormFormulas& form) {
     }
     QWidget::setTabOrder(previous, form.BitBtn2);
     QWidget::setTabOrder(form.BitBtn2, form.BotDuplicados);
+    QWidget::setTabOrder(form.BotDuplicados, form.BotImportarNFe);
     form.DBEdit12->setCnpjMask();
 
     QLabel* codeCaption = label(panel, qs("( C\xF3" "digo"), 123, 79, grey, 11);

@@ -1,6 +1,6 @@
 #pragma once
 // Builds the editing panel of the supplier window: labels and edits at their places, in their
-// tab order, the code display, the navigator and the five buttons.
+// tab order, the code display, the navigator and the buttons.
 #include <vector>
 
 namespace quivanel::widgets {

@@ -151,6 +151,7 @@ void TFormFormulas::bindData(data::TDM& dm) {
     CodigoText->bind(&dm.DS_Forneced, "CODIGO");
     DBNavigator4->bind(&dm.DS_Forneced);
     bindSearchAndTablePanels(dm);
+    bindNfeImport(dm);
 }
 
 void TFormFormulas::paintBackground() {

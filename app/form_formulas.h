@@ -34,6 +34,7 @@ class MessageService;
 namespace quivanel::window {
 class DuplicatesPanel;
 class MarkedEdit;
+class NfeImport;
 class SearchPanel;
 class TablePanel;
 }  // namespace quivanel::window
@@ -96,6 +97,7 @@ public:
     QPushButton* BitBtn2;          // "Formatar Nomes"
     QPushButton* BotSairFormulas;  // "&Sair"
     QPushButton* BotDuplicados;    // "Duplicados", under "Formatar Nomes", enabled and disabled with it
+    QPushButton* BotImportarNFe;   // "Importar NF-e", beside "Duplicados", enabled and disabled with it
 
     // The search and table panels over the editing panel, and "Formatar Nomes".
     window::SearchPanel* PainelPesquisa = nullptr;  // the search panel
@@ -116,6 +118,10 @@ public:
     // The duplicates panel, made when first opened.
     window::DuplicatesPanel* PainelDuplicados = nullptr;
     void BotDuplicadosClick();
+
+    // "Importar NF-e": a supplier from its invoice's XML, made when the data are bound.
+    window::NfeImport* ImportacaoNFe = nullptr;
+    void BotImportarNFeClick();
 
     // The sign-in panel.
     QLineEdit* EditNome;        // the user name
@@ -170,6 +176,7 @@ private:
     // The search and table panels and the batch: built with the window, bound with the data.
     void buildSearchAndTablePanels();
     void bindSearchAndTablePanels(data::TDM& dm);
+    void bindNfeImport(data::TDM& dm);
 
     widgets::MessageService& messages_;
     data::TDM* dm_ = nullptr;

@@ -68,10 +68,10 @@ void TFormFormulas::DesabilitaBotoes() { enableButtons(false); }
 
 void TFormFormulas::HabilitaBotoes() { enableButtons(true); }
 
-// "Duplicados" is enabled and disabled with "Formatar Nomes".
+// "Duplicados" and "Importar NF-e" are enabled and disabled with "Formatar Nomes".
 void TFormFormulas::enableButtons(bool enabled) {
     for (QWidget* w : {static_cast<QWidget*>(DBNavigator4), static_cast<QWidget*>(BotPesquisa),
-                       static_cast<QWidget*>(BitBtn2), static_cast<QWidget*>(BotDuplicados),
+                       static_cast<QWidget*>(BitBtn2), static_cast<QWidget*>(BotDuplicados), static_cast<QWidget*>(BotImportarNFe),
                        static_cast<QWidget*>(BotSairFormulas)})
         w->setEnabled(enabled);
 }

@@ -2,7 +2,7 @@
 # Makes the README's pictures again: builds the program, lays out a demo installation of its own,
 # runs it under an Xvfb of its own, drives it with xdotool and saves with ImageMagick's import
 # into docs/: sign-in-panel.png, editing-panel.png, validation-box.png, search-panel.png,
-# table-panel.png and, on a demo database with duplicates, duplicates-panel.png. The places
+# table-panel.png, nfe-import.png and, on a demo database with duplicates, duplicates-panel.png. The places
 # clicked are those of the window's own layout.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -81,8 +81,22 @@ sleep 0.5
 click 479 29
 shot table-panel
 
-# "Voltar", then "&Sair": the program ends as a user ends it.
+# "Voltar"; then "Importar NF-e" with the demo's invoice of supplier 0008, its path typed into
+# the file dialog; the dialog of differences is cancelled with Esc.
 click 717 85
+click 474 100
+timeout 10 xdotool search --sync --onlyvisible --name "Importar NF-e" >/dev/null
+sleep 0.5
+xdotool type --delay 10 "$(ls "$scratch"/demo/notas-fiscais/*66619345000136*-nfe.xml)"
+sleep 1
+xdotool key Escape  # the completer's list of matching names, not the dialog
+sleep 0.3
+xdotool key Return
+shot nfe-import
+xdotool key Escape
+sleep 0.5
+
+# "&Sair": the program ends as a user ends it.
 click 725 29
 timeout 10 tail --pid="$program" -f /dev/null
 
