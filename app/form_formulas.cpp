@@ -348,7 +348,6 @@ void TFormFormulas::focusSenha() { EditSenhaU->setFocus(Qt::OtherFocusReason); }
 void TFormFormulas::plainMessage(const std::string& text) { messages_.plain(text); }
 
 void TFormFormulas::admit() {
-    widgets::errorLog().keepOut({dm_->SQLConnection1.settings().password, senhaText()});
     qCDebug(lcWindow).noquote() << "sign-in: user" << qs(text::upperAscii(nomeText())) << "admitted";
     PainelLogin->hide();
     EditNome->clear();

@@ -7,12 +7,11 @@
 namespace quivanel::window {
 
 std::string csvCell(std::string_view value) {
-    std::string cell;
-    if (!value.empty() && std::string_view("=+-@\t\r").find(value.front()) != std::string_view::npos) cell += '\'';
-    cell += value;
-    if (cell.find_first_of(";\"\r\n") == std::string::npos) return cell;
+    // Digits alone (codes, counts, a bare CNPJ) can neither split a line nor start a formula.
+    if (value.find_first_not_of("0123456789") == std::string_view::npos) return std::string(value);
     std::string quoted = "\"";
-    for (char c : cell) {
+    if (std::string_view("=+-@\t\r").find(value.front()) != std::string_view::npos) quoted += '\'';
+    for (char c : value) {
         if (c == '"') quoted += '"';
         quoted += c;
     }

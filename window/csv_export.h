@@ -1,8 +1,10 @@
 #pragma once
 // The suppliers as a spreadsheet opens them in Brazil: ";" between cells, Windows-1252 text, a
-// header row with the column names, quoting as RFC 4180 says, and any cell that a spreadsheet
-// would read as a formula (starting with "=", "+", "-", "@", a tab or a carriage return) written
-// with a leading apostrophe so that it stays text.
+// header row with the column names, every text cell quoted as RFC 4180 says (so that no reader
+// splitting on some other character finds a cell starting where the text goes on), and any cell
+// that a spreadsheet would read as a formula (starting with "=", "+", "-", "@", a tab or a
+// carriage return) written with a leading apostrophe so that it stays text. Empty cells and
+// cells of digits alone are written bare.
 #include <functional>
 #include <ostream>
 #include <string>
