@@ -6,18 +6,6 @@
 
 namespace quivanel::window {
 
-std::string csvCell(std::string_view value) {
-    // Digits alone (codes, counts, a bare CNPJ) can neither split a line nor start a formula.
-    if (value.find_first_not_of("0123456789") == std::string_view::npos) return std::string(value);
-    std::string quoted = "\"";
-    if (std::string_view("=+-@\t\r").find(value.front()) != std::string_view::npos) quoted += '\'';
-    for (char c : value) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + '"';
-}
-
 void writeCsv(const ds::ClientDataSet& suppliers, std::ostream& out,
               const std::function<void(std::size_t, std::size_t)>& progress) {
     writeCsvRow(out, suppliers.fields() | std::views::transform([](const ds::FieldDef& f) { return f.name; }));
