@@ -6,6 +6,7 @@
 #include "config/suite_config_file.h"
 #include "data/udm.h"
 #include "platform/os/program_paths.h"
+#include "platform/os/wipe.h"
 #include "platform/text/casing.h"
 #include "platform/text/cp1252.h"
 #include "platform/widgets/colors.h"
@@ -339,7 +340,13 @@ std::string TFormFormulas::nomeText() const { return text::toCp1252(EditNome->te
 
 void TFormFormulas::setNomeText(const std::string& text) { EditNome->setText(qs(text)); }
 
-std::string TFormFormulas::senhaText() const { return text::toCp1252(EditSenhaU->text()).value_or(std::string()); }
+std::string TFormFormulas::senhaText() const {
+    std::optional<std::string> typed = text::toCp1252(EditSenhaU->text());
+    if (!typed) return {};
+    std::string password = *typed;
+    os::wipe(*typed);
+    return password;
+}
 
 void TFormFormulas::focusNome() { EditNome->setFocus(Qt::OtherFocusReason); }
 
@@ -351,6 +358,9 @@ void TFormFormulas::admit() {
     qCDebug(lcWindow).noquote() << "sign-in: user" << qs(text::upperAscii(nomeText())) << "admitted";
     PainelLogin->hide();
     EditNome->clear();
+    // The edit's own buffer, which clear() would free as it is: the text shares it.
+    const QString typed = EditSenhaU->text();
+    os::wipeBytes(const_cast<QChar*>(typed.constData()), static_cast<std::size_t>(typed.size()) * sizeof(QChar));
     EditSenhaU->clear();
     PainelDeFormulas->show();
     cancelButton_ = BotSairFormulas;

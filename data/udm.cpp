@@ -85,7 +85,7 @@ void TDM::DataModuleCreate(const std::filesystem::path& suiteFolder) {
     settings.dialect = 3;
     settings.waitOnLocks = true;
     settings.userName = account->userName;
-    settings.password = account->password;
+    settings.password = std::move(account->password);  // the one copy the connection keeps
     const std::string path =
         account->databasePath && !account->databasePath->empty() ? *account->databasePath : kDefaultDatabasePath;
     settings.database = path;
