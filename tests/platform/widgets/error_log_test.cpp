@@ -130,6 +130,25 @@ TEST(ErrorReportLog, TheReportLogsTheErrorAndTellsWhereTheLogIs) {
                         "Unable to complete network request\nC\xF3" "digos do servidor: 335544721\n"),
               std::string::npos)
         << text;
+
+    // A link planted in the log's place: the report names it instead, and writes nothing through it.
+    const fs::path target = fs::path(appData.path().toStdString()) / "alvo.txt";
+    std::ofstream(target, std::ios::binary) << "alvo";
+    fs::remove(file);
+    fs::create_symlink(target, file);
+    notice.clear();
+    QTimer::singleShot(0, [&notice] {
+        auto* dialog = qobject_cast<ErrorDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        notice = dialog->logNotice();
+        dialog->accept();
+    });
+    QtMessageService().errorReport(fb::Error(fb::ErrorKind::Unavailable, "attach", "Unable to complete network request", {335544721}));
+    EXPECT_TRUE(notice.startsWith(QStringLiteral("O erro n\u00E3o foi registrado para o suporte: ") +
+                                  QString::fromStdString(file.string()) + QStringLiteral(" \u00E9 um link simb\u00F3lico")))
+        << notice.toStdString();
+    EXPECT_EQ(contents(target), "alvo");
+    fs::remove(file);
 }
 
 TEST(ErrorReportLog, ADialogForAnUnloggedErrorNamesNoLog) {
