@@ -358,9 +358,11 @@ void TFormFormulas::admit() {
     qCDebug(lcWindow).noquote() << "sign-in: user" << qs(text::upperAscii(nomeText())) << "admitted";
     PainelLogin->hide();
     EditNome->clear();
-    // The edit's own buffer, which clear() would free as it is: the text shares it.
+    // The edit's own buffer, which clear() would free as it is: the text shares it. A text with no
+    // capacity of its own is a constant (set by a program, never typed) and cannot be written.
     const QString typed = EditSenhaU->text();
-    os::wipeBytes(const_cast<QChar*>(typed.constData()), static_cast<std::size_t>(typed.size()) * sizeof(QChar));
+    if (typed.capacity() >= typed.size() && typed.capacity() > 0)
+        os::wipeBytes(const_cast<QChar*>(typed.constData()), static_cast<std::size_t>(typed.size()) * sizeof(QChar));
     EditSenhaU->clear();
     PainelDeFormulas->show();
     cancelButton_ = BotSairFormulas;
