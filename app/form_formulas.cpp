@@ -7,6 +7,7 @@
 #include "data/udm.h"
 #include "platform/firebird/error.h"
 #include "platform/os/program_paths.h"
+#include "platform/os/wipe.h"
 #include "platform/text/casing.h"
 #include "platform/text/cp1252.h"
 #include "platform/widgets/colors.h"
@@ -346,7 +347,13 @@ std::string TFormFormulas::nomeText() const { return text::toCp1252(EditNome->te
 
 void TFormFormulas::setNomeText(const std::string& text) { EditNome->setText(qs(text)); }
 
-std::string TFormFormulas::senhaText() const { return text::toCp1252(EditSenhaU->text()).value_or(std::string()); }
+std::string TFormFormulas::senhaText() const {
+    std::optional<std::string> typed = text::toCp1252(EditSenhaU->text());
+    if (!typed) return {};
+    std::string password = *typed;
+    os::wipe(*typed);
+    return password;
+}
 
 void TFormFormulas::focusNome() { EditNome->setFocus(Qt::OtherFocusReason); }
 
@@ -355,10 +362,14 @@ void TFormFormulas::focusSenha() { EditSenhaU->setFocus(Qt::OtherFocusReason); }
 void TFormFormulas::plainMessage(const std::string& text) { messages_.plain(text); }
 
 void TFormFormulas::admit() {
-    widgets::errorLog().keepOut({dm_->SQLConnection1.settings().password, senhaText()});
     qCDebug(lcWindow).noquote() << "sign-in: user" << qs(text::upperAscii(nomeText())) << "admitted";
     PainelLogin->hide();
     EditNome->clear();
+    // The edit's own buffer, which clear() would free as it is: the text shares it. A text with no
+    // capacity of its own is a constant (set by a program, never typed) and cannot be written.
+    const QString typed = EditSenhaU->text();
+    if (typed.capacity() >= typed.size() && typed.capacity() > 0)
+        os::wipeBytes(const_cast<QChar*>(typed.constData()), static_cast<std::size_t>(typed.size()) * sizeof(QChar));
     EditSenhaU->clear();
     PainelDeFormulas->show();
     cancelButton_ = BotSairFormulas;

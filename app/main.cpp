@@ -6,7 +6,9 @@
 #include "app/termination_signals.h"
 #include "config/suite_config.h"
 #include "data/connection_account.h"
+#include "data/location_rules.h"
 #include "data/udm.h"
+#include "platform/os/core_dumps.h"
 #include "platform/os/program_paths.h"
 #include "platform/widgets/error_log.h"
 #include "platform/widgets/qt_translations.h"
@@ -18,6 +20,7 @@
 
 int main(int argc, char** argv) {
     using namespace quivanel;
+    os::forbidCoreDumps();  // before anything holds a password
     widgets::ReportingApplication application(argc, argv);
     widgets::installTrace();
     app::TerminationSignals terminationSignals;  // before the database client, which passes them on
@@ -33,12 +36,17 @@ int main(int argc, char** argv) {
     if (!form.FormCreate(os::configurationFolder())) return 0;
     dm.emplace(suiteConfig, form);
     dm->SQLConnection1.setGate(&gate);
-    try {
-        dm->DataModuleCreate(os::suiteFolder());
-    } catch (const data::AccountFileError& error) {
+    auto refuseStart = [&application](const std::exception& error) {
         widgets::errorLog().append({error.what(), {}});  // support sees why a clerk cannot start
         application.messageService().plain(error.what());
         return 0;
+    };
+    try {
+        dm->DataModuleCreate(os::suiteFolder());
+    } catch (const data::AccountFileError& error) {
+        return refuseStart(error);
+    } catch (const data::LocationFileRefused& error) {
+        return refuseStart(error);
     } catch (const std::exception& error) {
         application.messageService().errorReport(error);
     }

@@ -1,7 +1,9 @@
 #include "app/recovery_file.h"
 
+#include "platform/os/private_file.h"
+
+#include <cstdio>
 #include <ctime>
-#include <fstream>
 
 namespace quivanel::app {
 namespace {
@@ -23,26 +25,23 @@ std::string localTime(const char* format) {
 }  // namespace
 
 bool keepInRecoveryFile(const fs::path& folder, const std::string& user, const std::vector<RecoveredField>& fields) {
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    const fs::path file = folder / kRecoveryFileName;
-    const bool created = !fs::exists(file, ec);
-    std::ofstream out(file, std::ios::binary | std::ios::app);
-    if (!out) return false;
     // Supplier data and the user's name, like the error log: for the user and support only.
-    if (created) fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, ec);
-    out << localTime("%Y-%m-%d %H:%M:%S") << "  Usu\xE1rio: " << (user.empty() ? "(n\xE3o identificado)" : user)
-        << "\nFornecedor em edi\xE7\xE3o quando o programa foi encerrado pelo sistema, n\xE3o gravado:\n";
-    for (const auto& [name, value] : fields) out << "  " << name << ": " << value << "\n";
-    out << "\n";
-    out.close();
-    return !out.fail();
+    os::makePrivateFolder(folder);
+    const os::PrivateFile out = os::openPrivateFile(folder / kRecoveryFileName, os::Creation::append);
+    if (!out.stream) return false;
+    std::string text = localTime("%Y-%m-%d %H:%M:%S") + "  Usu\xE1rio: " + (user.empty() ? "(n\xE3o identificado)" : user) +
+                       "\nFornecedor em edi\xE7\xE3o quando o programa foi encerrado pelo sistema, n\xE3o gravado:\n";
+    for (const auto& [name, value] : fields) text += "  " + name + ": " + value + "\n";
+    text += "\n";
+    const bool written = std::fwrite(text.data(), 1, text.size(), out.stream.get()) == text.size();
+    return std::fflush(out.stream.get()) == 0 && written;
 }
 
 std::optional<fs::path> takeRecoveryFile(const fs::path& folder) {
     const fs::path pending = folder / kRecoveryFileName;
     std::error_code ec;
-    if (!fs::is_regular_file(pending, ec)) return std::nullopt;
+    // A link in its place is no record of this program's: it is never named, nor renamed.
+    if (!fs::is_regular_file(fs::symlink_status(pending, ec))) return std::nullopt;
     fs::path told = folder / ("fornecedor-nao-gravado-" + localTime("%Y%m%d-%H%M%S") + ".txt");
     for (int n = 2; fs::exists(told, ec); ++n)
         told = folder / ("fornecedor-nao-gravado-" + localTime("%Y%m%d-%H%M%S") + "-" + std::to_string(n) + ".txt");

@@ -15,8 +15,9 @@ inline constexpr const char* kRecoveryFileName = "fornecedor-nao-gravado.txt";
 // Column name and value, in the record's order.
 using RecoveredField = std::pair<std::string, std::string>;
 
-// Appends the record, with the date, time and user, to the recovery file in `folder` (readable by
-// its owner only). False when it could not be written.
+// Appends the record, with the date, time and user, to the recovery file in `folder` (folder and
+// file made for their owner alone). False when it could not be written, a symbolic link in the
+// file's place among the reasons: it is never followed.
 bool keepInRecoveryFile(const std::filesystem::path& folder, const std::string& user,
                         const std::vector<RecoveredField>& fields);
 

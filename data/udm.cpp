@@ -85,19 +85,20 @@ void TDM::DataModuleCreate(const std::filesystem::path& suiteFolder) {
     settings.dialect = 3;
     settings.waitOnLocks = true;
     settings.userName = account->userName;
-    settings.password = account->password;
+    settings.password = std::move(account->password);  // the one copy the connection keeps
     const std::string path =
         account->databasePath && !account->databasePath->empty() ? *account->databasePath : kDefaultDatabasePath;
     settings.database = path;
     std::optional<std::string> firstLine;
+    const std::filesystem::path locationFile = suiteFolder / kLocationFileName;
     try {
-        firstLine = readFirstLine(suiteFolder / kLocationFileName);
+        firstLine = readFirstLine(locationFile);
     } catch (const std::runtime_error& error) {
         throw std::runtime_error(std::string(error.what()) +
                                  ". O programa segue com a biblioteca cliente do sistema e o banco de dados deste "
                                  "computador; deixe o arquivo leg\xEDvel, ou apague-o, e abra o programa de novo.");
     }
-    if (firstLine && !firstLine->empty()) settings.vendorLib = vendorLibFromFirstLine(*firstLine);
+    if (firstLine && !firstLine->empty()) settings.vendorLib = trustedLibrary(locationFile, *firstLine);
     SQLConnection1.close();
     settings.database = databaseLocation(config_.ipDoServidorCentral, path);
     trace::line(kDataModule, [&] {

@@ -41,7 +41,9 @@ public:
     // database location from the configured server; connects nothing. The account comes from
     // CONEXAO.INI in the same folder: AccountFileError, with the user's message, when it is
     // missing, unreadable or refused (the program then ends). An unreadable location file throws
-    // after the designed settings are in place, and the start-up goes on with them.
+    // after the designed settings are in place, and the start-up goes on with them; one naming a
+    // relative folder, or a folder or library others could change, throws LocationFileRefused
+    // (the program ends).
     void DataModuleCreate(const std::filesystem::path& suiteFolder);
 
     fb::Connection SQLConnection1;          // the program's one database connection

@@ -2,6 +2,7 @@
 
 #include "data/table_columns.h"
 #include "data/udm.h"
+#include "platform/os/wipe.h"
 #include "platform/text/casing.h"
 #include "signin/password_codec.h"
 
@@ -33,14 +34,29 @@ bool holdsAccessMark(const std::string& acesso, char initial) {
     return static_cast<unsigned char>(acesso[1]) == expected;
 }
 
-// Finds the user row by its encoded name: its encoded password and its ACESSO.
-std::optional<std::pair<std::string, std::string>> findUser(ds::ClientDataSet& usuarios, const std::string& code) {
+// A user's row as the check needs it: its encoded password (wiped when it goes) and its ACESSO.
+struct UserRow {
+    os::WipedText senha;
+    std::string acesso;
+};
+
+// Finds the user row by its encoded name.
+std::optional<UserRow> findUser(ds::ClientDataSet& usuarios, const std::string& code) {
     const auto usuario = usuarios.fieldIndex("USUARIO"), senha = usuarios.fieldIndex("SENHA"),
                acesso = usuarios.fieldIndex("ACESSO");
     for (const auto& row : usuarios.rows())
         if (ds::displayText(row[*usuario]) == code)
-            return std::pair{ds::displayText(row[*senha]), ds::displayText(row[*acesso])};
+            return std::optional<UserRow>(std::in_place, os::WipedText(ds::displayText(row[*senha])),
+                                          ds::displayText(row[*acesso]));
     return std::nullopt;
+}
+
+// The code USUARIOS keeps of the typed password; no copy of it or of the password stays.
+os::WipedText typedPasswordCode(const SignInView& view) {
+    const os::WipedText typed(view.senhaText());
+    os::WipedText upper(typed.text);
+    for (char& c : upper.text) c = text::upperAscii(c);
+    return os::WipedText(PasswordCodec(upper.text));
 }
 
 }  // namespace
@@ -54,9 +70,10 @@ void IdentificaUsuario(data::TDM& dm, SignInView& view) {
     ds::ClientDataSet& usuarios = dm.Usuarios;
     usuarios.close();
     usuarios.open();
+    // Every user's encoded password: overwritten as soon as the check is done.
     struct CloseOnExit {
         ds::ClientDataSet& set;
-        ~CloseOnExit() { set.close(); }
+        ~CloseOnExit() { set.closeWiped(); }
     } closeOnExit{usuarios};
 
     const std::string name = text::keepFirst(text::upperAscii(view.nomeText()), 60);
@@ -67,13 +84,13 @@ void IdentificaUsuario(data::TDM& dm, SignInView& view) {
         view.focusNome();
         return;
     }
-    if (PasswordCodec(text::upperAscii(view.senhaText())) != user->first) {
+    if (typedPasswordCode(view).text != user->senha.text) {
         view.plainMessage("Senha incorreta. Tente novamente.");
         view.focusSenha();
         return;
     }
-    usuarios.close();
-    if (!holdsAccessMark(user->second, initial)) {
+    usuarios.closeWiped();
+    if (!holdsAccessMark(user->acesso, initial)) {
         view.plainMessage(notAuthorised(view.nomeText()));
         view.focusNome();
         return;

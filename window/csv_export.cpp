@@ -6,19 +6,6 @@
 
 namespace quivanel::window {
 
-std::string csvCell(std::string_view value) {
-    std::string cell;
-    if (!value.empty() && std::string_view("=+-@\t\r").find(value.front()) != std::string_view::npos) cell += '\'';
-    cell += value;
-    if (cell.find_first_of(";\"\r\n") == std::string::npos) return cell;
-    std::string quoted = "\"";
-    for (char c : cell) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + '"';
-}
-
 void writeCsv(const ds::ClientDataSet& suppliers, std::ostream& out,
               const std::function<void(std::size_t, std::size_t)>& progress) {
     writeCsvRow(out, suppliers.fields() | std::views::transform([](const ds::FieldDef& f) { return f.name; }));

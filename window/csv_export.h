@@ -1,31 +1,16 @@
 #pragma once
-// The suppliers as a spreadsheet opens them in Brazil: ";" between cells, Windows-1252 text, a
-// header row with the column names, quoting as RFC 4180 says, and any cell that a spreadsheet
-// would read as a formula (starting with "=", "+", "-", "@", a tab or a carriage return) written
-// with a leading apostrophe so that it stays text.
+// The suppliers as a spreadsheet file, written with the lines of window/csv_cell.h: a header row
+// with the column names, then every row.
+#include "window/csv_cell.h"
+
 #include <functional>
 #include <ostream>
-#include <string>
-#include <string_view>
 
 namespace quivanel::ds {
 class ClientDataSet;
 }
 
 namespace quivanel::window {
-
-std::string csvCell(std::string_view value);
-
-// One line: the cells as csvCell writes them, ";" between them, CR LF at the end.
-template <typename Cells>
-void writeCsvRow(std::ostream& out, const Cells& cells) {
-    bool first = true;
-    for (const auto& cell : cells) {
-        out << (first ? "" : ";") << csvCell(cell);
-        first = false;
-    }
-    out << "\r\n";
-}
 
 // Writes every row of the record set in its present order, all its fields. `progress` is told
 // how many rows are written out of how many, now and then.

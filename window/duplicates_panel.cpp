@@ -224,9 +224,9 @@ void DuplicatesPanel::juntar() {
 void DuplicatesPanel::exportList() {
     const QString file = chooseExportFile();
     if (file.isEmpty()) return;
-    const bool written = writeWholeFile(exportPath(file), [this](std::ostream& out) { writeDuplicateCsv(list_, out); });
-    if (!written) {
-        widgets::reportError(exportNotWritten(file));
+    const WholeFile written = writeWholeFile(exportPath(file), [this](std::ostream& out) { writeDuplicateCsv(list_, out); });
+    if (written != WholeFile::written) {
+        widgets::reportError(exportNotWritten(file, written));
         return;
     }
     widgets::messages().plain(std::to_string(list_.entries.size()) + " fornecedores em duplicidade exportados para " +

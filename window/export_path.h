@@ -1,6 +1,8 @@
 #pragma once
 // The file an export goes to, as the file dialog gave it: the path to open (wide where the system
 // needs it) and the text the closing message shows (letters Windows-1252 cannot hold as "?").
+#include "window/whole_file.h"
+
 #include <QString>
 
 #include <filesystem>
@@ -11,7 +13,8 @@ namespace quivanel::window {
 
 std::filesystem::path exportPath(const QString& file);
 std::string exportPathShown(const QString& file);  // Windows-1252
-// What the user is told when the file could not be written whole.
-std::runtime_error exportNotWritten(const QString& file);
+// What the user is told when the file could not be written whole (`why`: not written, or its
+// temporary file refused as a symbolic link).
+std::runtime_error exportNotWritten(const QString& file, WholeFile why = WholeFile::notWritten);
 
 }  // namespace quivanel::window

@@ -115,14 +115,14 @@ void TablePanel::exportList() {
                              static_cast<int>(set.recordCount()), this);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
-    const bool written = writeWholeFile(exportPath(file), [&](std::ostream& out) {
+    const WholeFile written = writeWholeFile(exportPath(file), [&](std::ostream& out) {
         writeCsv(set, out, [&progress](std::size_t done, std::size_t) {
             progress.setValue(static_cast<int>(done));
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
     });
-    if (!written) {
-        widgets::reportError(exportNotWritten(file));
+    if (written != WholeFile::written) {
+        widgets::reportError(exportNotWritten(file, written));
         return;
     }
     widgets::messages().plain(std::to_string(set.recordCount()) + " fornecedores exportados para " +

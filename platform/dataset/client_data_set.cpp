@@ -3,6 +3,7 @@
 #include "platform/dataset/errors.h"
 #include "platform/dataset/row_order.h"
 #include "platform/firebird/transaction.h"
+#include "platform/os/wipe.h"
 #include "platform/text/integer_text.h"
 
 #include <algorithm>
@@ -117,6 +118,13 @@ void ClientDataSet::close() {
     bof_ = eof_ = true;
     state_ = DataSetState::Inactive;
     notify(DataEvent::ActiveChanged);
+}
+
+void ClientDataSet::closeWiped() {
+    for (Row& row : rows_)
+        for (Value& value : row)
+            if (auto* text = std::get_if<std::string>(&value)) os::wipe(*text);
+    close();
 }
 
 void ClientDataSet::checkBrowseMode() {

@@ -75,6 +75,9 @@ public:
     // Lifecycle.
     void open();
     void close();
+    // close, the texts of the rows it held overwritten first: for a record set of secrets (the
+    // users' encoded passwords), whose freed rows must not keep them.
+    void closeWiped();
     bool active() const { return state_ != DataSetState::Inactive; }
     DataSetState state() const { return state_; }
     bool editing() const { return state_ == DataSetState::Edit || state_ == DataSetState::Insert; }

@@ -5,6 +5,7 @@
 #include "platform/firebird/statement.h"
 #include "platform/firebird/status.h"
 #include "platform/firebird/transaction.h"
+#include "platform/os/wipe.h"
 #include "platform/trace/trace.h"
 
 namespace quivanel::fb {
@@ -35,6 +36,13 @@ public:
         for (int shift = 0; shift < 32; shift += 8) bytes_ += static_cast<char>((value >> shift) & 0xFF);
     }
     const std::string& bytes() const { return bytes_; }
+
+    // It holds the password: room for everything from the start, so that no growth leaves a copy
+    // behind, and overwritten when it goes.
+    ParameterBlock() { bytes_.reserve(2048); }
+    ~ParameterBlock() { os::wipe(bytes_); }
+    ParameterBlock(const ParameterBlock&) = delete;
+    ParameterBlock& operator=(const ParameterBlock&) = delete;
 
 private:
     std::string bytes_{static_cast<char>(isc_dpb_version1)};

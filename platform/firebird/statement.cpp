@@ -6,6 +6,7 @@
 #include "platform/firebird/statement_cache.h"
 #include "platform/firebird/status.h"
 #include "platform/firebird/transaction.h"
+#include "platform/os/wipe.h"
 #include "platform/trace/trace.h"
 
 #include <cmath>
@@ -355,6 +356,9 @@ bool Statement::Impl::fetch() {
     if (result == 100) {
         closeCursor();
         traceRunEnd();
+        // A kept statement keeps its buffer: the last row read must not stay in it (the users'
+        // encoded passwords are read so).
+        os::wipeBytes(outData.data(), outData.size());
         return false;
     }
     // A failed fetch must not look like the end of the rows.

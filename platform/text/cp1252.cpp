@@ -33,7 +33,11 @@ QString fromCp1252(std::string_view bytes) {
 std::optional<std::string> toCp1252(const QString& text) {
     std::string out;
     out.reserve(static_cast<std::size_t>(text.size()));
-    for (char32_t cp : text.toUcs4()) {
+    // Read in place: a converted copy of the text (a typed password) would be freed as it is.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t cp = text[i].unicode();
+        if (QChar::isHighSurrogate(cp) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            cp = QChar::surrogateToUcs4(static_cast<char16_t>(cp), text[++i].unicode());
         auto b = encode(cp);
         if (!b) return std::nullopt;
         out.push_back(*b);

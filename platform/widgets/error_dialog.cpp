@@ -72,6 +72,11 @@ QString ErrorDialog::details() const { return details_->toPlainText(); }
 
 QString ErrorDialog::logNotice() const { return logNotice_->text(); }
 
+void ErrorDialog::setLogNotice(const std::string& notice) {
+    logNotice_->setText(text::fromCp1252(notice));
+    logNotice_->setVisible(!notice.empty());
+}
+
 QString ErrorDialog::report() const {
     return details().isEmpty() ? sentence() : sentence() + QStringLiteral("\n\n") + details();
 }

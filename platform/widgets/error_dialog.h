@@ -7,6 +7,7 @@
 #include <QDialog>
 
 #include <filesystem>
+#include <string>
 
 class QLabel;
 class QPlainTextEdit;
@@ -25,6 +26,8 @@ public:
     // The sentence and the details, as the copy button puts them on the clipboard.
     QString report() const;
     QString logNotice() const;  // empty when the error was not logged
+    // In place of the log's place: why the error could not be logged (Windows-1252).
+    void setLogNotice(const std::string& notice);
 
 private:
     QLabel* sentence_;

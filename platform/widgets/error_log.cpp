@@ -1,31 +1,21 @@
 #include "platform/widgets/error_log.h"
 
-#include "platform/text/casing.h"
+#include "platform/os/private_file.h"
 #include "platform/text/cp1252.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QStandardPaths>
 #include <QSysInfo>
 
-#include <fstream>
+#include <cstdio>
 
 namespace quivanel::widgets {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kMask = "****";
 constexpr std::string_view kCut = "\n[...]\n\n";
-
-void blankOut(std::string& text, const std::vector<std::string>& upperSecrets) {
-    std::string upper = text::upperAscii(text);
-    for (const std::string& secret : upperSecrets) {
-        for (auto at = upper.find(secret); at != std::string::npos; at = upper.find(secret, at + kMask.size())) {
-            text.replace(at, secret.size(), kMask);
-            upper.replace(at, secret.size(), kMask);
-        }
-    }
-}
 
 std::string orNone(const std::string& value, const char* none) { return value.empty() ? none : value; }
 
@@ -36,11 +26,6 @@ ErrorLog::ErrorLog(fs::path file, std::uintmax_t limit) : file_(std::move(file))
 void ErrorLog::setSession(std::string user, std::string workstation) {
     user_ = std::move(user);
     workstation_ = std::move(workstation);
-}
-
-void ErrorLog::keepOut(const std::vector<std::string>& secrets) {
-    for (const std::string& secret : secrets)
-        if (!secret.empty()) secrets_.push_back(text::upperAscii(secret));
 }
 
 fs::path ErrorLog::previousFile() const {
@@ -55,7 +40,6 @@ std::string ErrorLog::entry(const ErrorDescription& error) const {
                        error.sentence + "\n";
     if (!error.details.empty()) body += error.details + "\n";
     body += "\n";
-    blankOut(body, secrets_);
     std::string stamped =
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toStdString() + body;
     // One entry never takes more than a small part of the file, however long the server's text.
@@ -76,19 +60,25 @@ void ErrorLog::rotateFor(std::uintmax_t entrySize) const {
 }
 
 bool ErrorLog::append(const ErrorDescription& error) {
+    refusedLink_ = false;
     if (file_.empty()) return false;
     const std::string text = entry(error);
-    std::error_code ec;
-    fs::create_directories(file_.parent_path(), ec);
-    rotateFor(text.size());
-    const bool created = !fs::exists(file_, ec);
-    std::ofstream out(file_, std::ios::binary | std::ios::app);
-    if (!out) return false;
     // User names and the server's texts are for the user and support, not for other accounts.
-    if (created) fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write, ec);
-    out << text;
-    out.close();
-    return !out.fail();
+    os::makePrivateFolder(file_.parent_path());
+    rotateFor(text.size());
+    const os::PrivateFile out = os::openPrivateFile(file_, os::Creation::append);
+    refusedLink_ = out.plantedLink;
+    if (!out.stream) return false;
+    const bool written = std::fwrite(text.data(), 1, text.size(), out.stream.get()) == text.size();
+    return std::fflush(out.stream.get()) == 0 && written;
+}
+
+std::string ErrorLog::refusal() const {
+    if (!refusedLink_) return {};
+    const QString shown = QDir::toNativeSeparators(QString::fromStdU16String(file_.u16string()));
+    return "O erro n\xE3o foi registrado para o suporte: " + text::toCp1252(shown).value_or(file_.string()) +
+           " \xE9 um link simb\xF3lico, e o programa n\xE3o grava atrav\xE9s de links. Apague esse link para que os "
+           "erros voltem a ser registrados.";
 }
 
 ErrorLog& errorLog() {

@@ -57,6 +57,7 @@ void QtMessageService::errorReport(const std::exception& error) {
     if (!description) return;
     const bool logged = errorLog().append(*description);
     ErrorDialog dialog(*description, logged ? errorLog().file() : std::filesystem::path(), QApplication::activeWindow());
+    if (const std::string refusal = errorLog().refusal(); !refusal.empty()) dialog.setLogNotice(refusal);
     dialog.exec();
 }
 

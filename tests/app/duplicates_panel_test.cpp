@@ -182,9 +182,10 @@ TEST_F(Duplicates, ExportWritesTheGroupsWithTheRegistersCsvRules) {
     std::ifstream in(file, std::ios::binary);
     const std::string csv((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(csv,
-              "Grupo;Igual em;C\xF3" "digo;Raz\xE3o Social;Nome Fantasia;CNPJ;Cidade;NFISCAL;COMPRAS;ESTLOTE;MOVEST;COMPEDID\r\n"
-              "1;CNPJ;0001;Alfa Quimica Ltda;Alfa Quimica;11222333000181;Campinas;1;0;0;0;0\r\n"
-              "1;CNPJ;0002;\"'=Alfa; Comercial\";Alfa Comercial;11.222.333/0001-81;Campinas;1;0;0;0;1\r\n");
+              "\"Grupo\";\"Igual em\";\"C\xF3" "digo\";\"Raz\xE3o Social\";\"Nome Fantasia\";\"CNPJ\";\"Cidade\";"
+              "\"NFISCAL\";\"COMPRAS\";\"ESTLOTE\";\"MOVEST\";\"COMPEDID\"\r\n"
+              "1;\"CNPJ\";0001;\"Alfa Quimica Ltda\";\"Alfa Quimica\";11222333000181;\"Campinas\";1;0;0;0;0\r\n"
+              "1;\"CNPJ\";0002;\"'=Alfa; Comercial\";\"Alfa Comercial\";\"11.222.333/0001-81\";\"Campinas\";1;0;0;0;1\r\n");
     const auto shown = take();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, "2 fornecedores em duplicidade exportados para " + file + ".");

@@ -1,5 +1,7 @@
 // The error log as the window feeds it: after sign-in every reported error names the user and
-// the workstation, and neither the database password nor the typed password reaches the file.
+// the workstation, and its text is written as it stands even where it holds the letters of the
+// typed password (1234) or of the database password: no secret enters an error text, and masking
+// them would reveal them.
 #include "platform/widgets/error_dialog.h"
 #include "platform/widgets/error_log.h"
 #include "tests/app/form_fixture.h"
@@ -35,11 +37,12 @@ struct ErrorLogWindow : fixtures::FormFixture {
 
 }  // namespace
 
-TEST_F(ErrorLogWindow, AReportAfterSignInNamesUserAndWorkstationAndNoPassword) {
+TEST_F(ErrorLogWindow, AReportAfterSignInNamesUserAndWorkstationAndKeepsItsText) {
     startSignedIn();
     app.setMessageService(nullptr);  // the real report, its dialog closed as soon as it is up
     QString notice;
-    QTimer::singleShot(0, [] { throw std::runtime_error("falhou: Segredo9 / 1234"); });  // as if a layer leaked them
+    const std::string failure = "falhou: (\"CODIGO\" = '1234'), CEP 01234-000, segredo9";
+    QTimer::singleShot(0, [&failure] { throw std::runtime_error(failure); });
     QTimer::singleShot(0, [&notice] {
         auto* dialog = qobject_cast<widgets::ErrorDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
@@ -50,7 +53,5 @@ TEST_F(ErrorLogWindow, AReportAfterSignInNamesUserAndWorkstationAndNoPassword) {
 
     const std::string text = logText();
     EXPECT_NE(text.find("  Usu\xE1rio: DEMO  Esta\xE7\xE3o: 01  M\xE1quina: "), std::string::npos) << text;
-    EXPECT_NE(text.find("\nfalhou: **** / ****\n"), std::string::npos) << text;
-    EXPECT_EQ(text.find("Segredo9"), std::string::npos);
-    EXPECT_EQ(text.find("1234"), std::string::npos);
+    EXPECT_NE(text.find("\n" + failure + "\n"), std::string::npos) << text;
 }

@@ -173,6 +173,23 @@ TEST_F(SignalLeaving, ARefusedEditNotDiscardedGoesToTheRecoveryFile) {
     fs::remove(*told);
 }
 
+// A link planted where the recovery file goes is not followed: its target keeps what it held, the
+// error log names the file, and the next start names no link as a record of its own.
+TEST_F(SignalLeaving, APlantedLinkForTheRecoveryFileIsRefused) {
+    const fs::path target = fs::path(appData().path().toStdString()) / "alvo.txt";
+    std::ofstream(target, std::ios::binary) << "alvo";
+    fs::create_directories(recoveryFile().parent_path());
+    fs::create_symlink(target, recoveryFile());
+    typeARefusedEdit();
+    send(SIGINT);
+    EXPECT_EQ(contents(target), "alvo");
+    const std::string log = contents(widgets::errorLog().file());
+    EXPECT_NE(log.find("N\xE3o foi poss\xEDvel guardar em " + recoveryFile().string()), std::string::npos) << log;
+    EXPECT_FALSE(app::takeRecoveryFile(recoveryFile().parent_path()).has_value());
+    EXPECT_TRUE(fs::is_symlink(recoveryFile()));
+    fs::remove(target);
+}
+
 TEST_F(SignalLeaving, ADiscardedEditLeavesNoFile) {
     typeARefusedEdit();
     messages.questionAnswer = true;

@@ -281,14 +281,14 @@ TEST_F(SearchAndTable, ExportWritesTheListInThePanelsOrder) {
     std::ifstream in(file, std::ios::binary);
     const std::string csv((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(csv.substr(0, csv.find("\r\n")),
-              "CODIGO;NOME;NOMEFANTASIA;ENDERECO;COMPLEMENTO;CEP;CIDADE;ESTADO;TEL;FAX;E_MAIL;SITE;CNPJ;IE;IM;"
-              "PRAZO_PAGAMENTO");
+              "\"CODIGO\";\"NOME\";\"NOMEFANTASIA\";\"ENDERECO\";\"COMPLEMENTO\";\"CEP\";\"CIDADE\";\"ESTADO\";"
+              "\"TEL\";\"FAX\";\"E_MAIL\";\"SITE\";\"CNPJ\";\"IE\";\"IM\";\"PRAZO_PAGAMENTO\"");
     std::vector<std::string> codes;
     for (std::size_t at = csv.find("\r\n"); at != std::string::npos && at + 6 < csv.size(); at = csv.find("\r\n000", at + 2))
         codes.push_back(csv.substr(at + 2, 4));
     EXPECT_EQ(codes, (std::vector<std::string>{"0003", "0001", "0005", "0002", "0004"}));  // by NOME
-    EXPECT_NE(csv.find("0003;'=cmd|'/c calc'!A1;Alfa;;;;\"S\xE3o Paulo; SP\";"), std::string::npos) << csv;
-    EXPECT_NE(csv.find("0002;\"Linha\r\nQuebrada \"\"Ltda\"\"\";Zeta;"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("0003;\"'=cmd|'/c calc'!A1\";\"Alfa\";;;;\"S\xE3o Paulo; SP\";"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("0002;\"Linha\r\nQuebrada \"\"Ltda\"\"\";\"Zeta\";"), std::string::npos) << csv;
     const auto shown = take();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, "5 fornecedores exportados para " + file + ".");

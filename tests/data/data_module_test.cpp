@@ -1,4 +1,5 @@
 #include "data/connection_account.h"
+#include "data/location_rules.h"
 #include "data/new_code_rule.h"
 #include "platform/dataset/errors.h"
 #include "platform/text/integer_text.h"
@@ -153,6 +154,20 @@ TEST_F(DataModule, UnreadableLocationFileLeavesTheDesignedSettings) {
     EXPECT_EQ(s.charset, "WIN1252");
     EXPECT_EQ(s.dialect, 3);
     EXPECT_TRUE(s.waitOnLocks);
+}
+
+// A location file naming a relative folder ends the start-up: the program loads no library found
+// from wherever it was started.
+TEST_F(DataModule, ALocationFileWithARelativeFolderStopsTheCreation) {
+    const std::string folder = db.folder().string() + "/";
+    writeAccount(folder, "USUARIO=SYSDBA\nSENHA=segredo\n");
+    std::ofstream(folder + "CaminhoGDS.txt") << "fb/lib\n";
+    try {
+        dm.DataModuleCreate(folder);
+        ADD_FAILURE() << "the relative folder went unreported";
+    } catch (const data::LocationFileRefused& e) {
+        EXPECT_NE(std::string(e.what()).find(folder + "CaminhoGDS.txt"), std::string::npos) << e.what();
+    }
 }
 
 // A missing, unreadable or refused account ends the start-up with one message saying what to do;

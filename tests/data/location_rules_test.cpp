@@ -101,3 +101,66 @@ TEST_F(LocationFile, UnreadableFileNamesThePath) {
         EXPECT_NE(std::string(e.what()).find(expected), std::string::npos) << e.what();
     }
 }
+
+TEST(LocationRules, OnlyAWholeFolderIsAbsolute) {
+    namespace os = quivanel::os;
+    struct Case { const os::PlatformNames& names; const char* folder; bool absolute; };
+    const Case cases[] = {
+        {os::kUnixNames, "/opt/firebird/lib", true},
+        {os::kUnixNames, "opt/firebird/lib", false},
+        {os::kUnixNames, "./lib", false},
+        {os::kUnixNames, " /opt/lib", false},
+        {os::kUnixNames, "C:\\Firebird", false},
+        {os::kWindowsNames, "C:\\Firebird", true},
+        {os::kWindowsNames, "d:/Firebird", true},
+        {os::kWindowsNames, "\\\\servidor\\firebird", true},
+        {os::kWindowsNames, "C:Firebird", false},  // relative to that drive's current folder
+        {os::kWindowsNames, "\\Firebird", false},  // relative to the current drive
+        {os::kWindowsNames, "Firebird\\bin", false},
+        {os::kWindowsNames, "1:\\Firebird", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(quivanel::data::isAbsoluteFolder(c.folder, c.names), c.absolute) << c.folder;
+}
+
+// A library is code run as the clerk's account: the location file may name it only by a whole
+// folder that, with the library, no other account could change. Otherwise the refusal names the
+// file (the program ends with it).
+TEST_F(LocationFile, ALibraryIsTakenOnlyFromAWholeFolderNoOtherAccountMayChange) {
+    using quivanel::data::LocationFileRefused;
+    using quivanel::data::trustedLibrary;
+    const fs::path file = folder_ / "CaminhoGDS.txt";
+    auto refusal = [&](const std::string& firstLine) -> std::string {
+        try {
+            trustedLibrary(file, firstLine);
+        } catch (const LocationFileRefused& e) {
+            return e.what();
+        }
+        return {};
+    };
+    const std::string relative = refusal("lib");
+    EXPECT_NE(relative.find("O arquivo " + file.string() + " indica a pasta \"lib\""), std::string::npos) << relative;
+    EXPECT_NE(relative.find("n\xE3o \xE9 uma pasta completa"), std::string::npos) << relative;
+#ifndef _WIN32
+    const fs::path lib = folder_ / "lib";
+    fs::create_directory(lib);
+    const fs::path library = lib / "libfbclient.so.2";
+    std::ofstream(library) << "ELF";
+    fs::permissions(lib, fs::perms(0755));
+    fs::permissions(library, fs::perms(0644));
+    EXPECT_EQ(trustedLibrary(file, lib.string()), library.string());
+
+    fs::permissions(lib, fs::perms(0775));
+    const std::string groupWritable = refusal(lib.string());
+    EXPECT_NE(groupWritable.find("O arquivo " + file.string()), std::string::npos) << groupWritable;
+    EXPECT_NE(groupWritable.find("mas " + lib.string() + " pode ser alterado por outras contas"), std::string::npos)
+        << groupWritable;
+    EXPECT_NE(groupWritable.find("chmod go-w " + lib.string() + ")"), std::string::npos) << groupWritable;
+
+    fs::permissions(lib, fs::perms(0755));
+    fs::permissions(library, fs::perms(0666));
+    EXPECT_NE(refusal(lib.string()).find("mas " + library.string() + " pode ser alterado"), std::string::npos);
+
+    // A folder that is not there is not judged: loading from it fails and says so.
+    EXPECT_EQ(trustedLibrary(file, (folder_ / "falta").string()), (folder_ / "falta" / "libfbclient.so.2").string());
+#endif
+}

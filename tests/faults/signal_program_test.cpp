@@ -6,6 +6,8 @@
 #include "platform/firebird/connection.h"
 #include "platform/firebird/statement.h"
 #include "platform/firebird/transaction.h"
+#include "platform/text/casing.h"
+#include "signin/password_codec.h"
 #include "tests/support/test_database.h"
 
 #include <gtest/gtest.h>
@@ -182,13 +184,14 @@ struct SignalToTheProgram : ::testing::Test {
     }
     fs::path database() const { return folder / "demo" / "quivanel.fdb"; }
 
-    // DEMO signs in; the first supplier in the window's order, 0008 "Aclimacao Quimica", gets the edit.
-    void signInAndType(Program& run, Edit edit) {
+    // DEMO (or `user`) signs in; the first supplier in the window's order, 0008 "Aclimacao
+    // Quimica", gets the edit.
+    void signInAndType(Program& run, Edit edit, const std::string& user = "DEMO", const std::string& password = "1234") {
         ASSERT_EQ(run.focusFirstWindow(), " QUIVANEL  -  Cadastro de Fornecedor");
-        ASSERT_TRUE(run.xdotool("key --delay 30 ctrl+a type --delay 30 DEMO"));
-        ASSERT_TRUE(run.xdotool("key --delay 30 Tab type --delay 30 1234"));
+        ASSERT_TRUE(run.xdotool("key --delay 30 ctrl+a type --delay 30 " + user));
+        ASSERT_TRUE(run.xdotool("key --delay 30 Tab type --delay 30 " + password));
         ASSERT_TRUE(run.xdotool("key Return"));
-        ASSERT_TRUE(run.xdotool("search --sync --name DEMO")) << "not signed in";
+        ASSERT_TRUE(run.xdotool("search --sync --name " + user)) << "not signed in";
         // From "&Sair", which has the focus after the sign-in, Tab reaches the corporate name.
         if (edit == Edit::Valid) ASSERT_TRUE(run.xdotool("key Tab type --delay 30 'Aclimacao Comercial Ltda'"));
         if (edit == Edit::BlankName) ASSERT_TRUE(run.xdotool("key Tab BackSpace"));
@@ -287,6 +290,55 @@ TEST_F(SignalToTheProgram, ASignalWhileTheUsersOwnLeavingWaitsOnItsBoxesStillEnd
     EXPECT_EQ(endWith(run, SIGTERM), 0);
     EXPECT_EQ(storedName(), kOriginalName);
     EXPECT_TRUE(find(app::kRecoveryFileName));
+}
+
+// A core of the signed-in program, taken with gcore (as root: its CAP_SYS_PTRACE passes over the
+// program's PR_SET_DUMPABLE 0, which keeps every other account's debugger out), holds the
+// database account's password only where the connection keeps it, and the typed sign-in
+// password, in any letter case, in Windows-1252 or UTF-16, or encoded as USUARIOS keeps it, not
+// at all.
+TEST_F(SignalToTheProgram, ACoreOfTheSignedInProgramHoldsNoPasswordBeyondTheConnections) {
+    if (std::system("command -v gcore >/dev/null") != 0) GTEST_SKIP() << "no gcore on this machine";
+    useServer();
+    const std::string typed = "q7k2zw";
+    {
+        fb::Connection writer(server->settingsFor(database()));
+        fb::Transaction t = writer.startTransaction();
+        fb::Statement(t, "insert into USUARIOS (USUARIO, SENHA, ACESSO) values (?, ?, 'SJ')")
+            .execute({signin::PasswordCodec("CORE"), signin::PasswordCodec(text::upperAscii(typed))});
+        fb::Statement(t, "insert into ESTACOES (ESTACAO, DATBASNAM, USUARIO) values ('02', 'DEMO', 'core')").execute();
+        t.commit();
+    }
+    Program run(program, x, dataHome);
+    signInAndType(run, Edit::None, "core", typed);
+    EXPECT_NE(contents("/proc/" + std::to_string(run.pid()) + "/limits").find("Max core file size        0"),
+              std::string::npos)
+        << "core files are not switched off";
+
+    const fs::path core = folder / "core";
+    const std::string take = "timeout 120 gcore -o " + core.string() + " " + std::to_string(run.pid()) + " >/dev/null 2>&1";
+    if (std::system(take.c_str()) != 0) GTEST_SKIP() << "this machine lets no debugger read the program";
+    const std::string memory = contents(core.string() + "." + std::to_string(run.pid()));
+    ASSERT_GT(memory.size(), 1000000u);
+    auto wide = [](const std::string& s, std::size_t zeros) {  // UTF-16 or UTF-32, as Qt holds texts
+        std::string wide;
+        for (char c : s) wide += std::string(1, c) + std::string(zeros, '\0');
+        return wide;
+    };
+    auto count = [&memory](const std::string& needle) {
+        std::size_t n = 0;
+        for (auto at = memory.find(needle); at != std::string::npos; at = memory.find(needle, at + 1)) ++n;
+        return n;
+    };
+    const std::string upper = text::upperAscii(typed);
+    for (const std::string& secret : {typed, upper, wide(typed, 1), wide(upper, 1), wide(typed, 3), wide(upper, 3)})
+        EXPECT_EQ(count(secret), 0u) << "the sign-in password: " << secret;
+    // The client library keeps the last row it delivered in the buffer of the statement, which
+    // stays prepared; the program's own copies of the rows are overwritten.
+    EXPECT_LE(count(signin::PasswordCodec(upper)), 1u) << "the sign-in password's code";
+    EXPECT_LE(count(server->password), 1u) << "the database password, beyond the connection's one copy";
+    if (text::upperAscii(server->password) != server->password) EXPECT_EQ(count(text::upperAscii(server->password)), 0u);
+    EXPECT_EQ(count(wide(server->password, 1)), 0u);
 }
 
 }  // namespace

@@ -51,18 +51,35 @@ TEST_F(ErrorLogFile, AnEntryHoldsTheTimeTheSessionTheSentenceAndTheDetails) {
     EXPECT_EQ(entries[1][3], "O banco de dados recusou a opera\xE7\xE3o.");
     EXPECT_NE(text.find("recusou a opera\xE7\xE3o.\nlinha 1\nlinha 2\n\n"), std::string::npos);
     EXPECT_EQ(fs::status(file).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+    EXPECT_EQ(fs::status(file.parent_path()).permissions(), fs::perms::owner_all);
 }
 
-TEST_F(ErrorLogFile, SecretsAreBlankedInAnyCaseAndEmptyOnesChangeNothing) {
+// No secret enters an error text, so the log writes every text as it stands: masking the sign-in
+// password 1234 would turn the engine's value and a CEP into ones that tell it.
+TEST_F(ErrorLogFile, TextsAreWrittenAsTheyStand) {
     ErrorLog log(file);
-    log.keepOut({"masterkey", "", "ab1"});
-    ASSERT_TRUE(log.append({"senha MasterKey recusada", "MASTERKEY e ab1 e AB1ab1"}));
-    const std::string text = contents(file);
-    EXPECT_EQ(text.find("asterkey"), std::string::npos) << text;
-    EXPECT_EQ(text.find("ASTERKEY"), std::string::npos);
-    EXPECT_EQ(text.find("ab1"), std::string::npos);
-    EXPECT_EQ(text.find("AB1"), std::string::npos);
-    EXPECT_NE(text.find("senha **** recusada\n**** e **** e ********\n"), std::string::npos) << text;
+    const std::string details = "violation of PRIMARY or UNIQUE KEY constraint on table \"FORNECED\"\n"
+                                "Problematic key value is (\"CODIGO\" = '1234')\nCEP 01234-000, a a A";
+    ASSERT_TRUE(log.append({"O banco de dados recusou o fornecedor 1234.", details}));
+    EXPECT_NE(contents(file).find("recusou o fornecedor 1234.\n" + details + "\n\n"), std::string::npos) << contents(file);
+}
+
+// A link planted where the log goes is refused, its target untouched, and the user is told which
+// file it is; once it is gone the log is written again, for its owner alone.
+TEST_F(ErrorLogFile, APlantedLinkIsRefusedAndNamed) {
+    fs::create_directories(file.parent_path());
+    const fs::path target = fs::path(dir.path().toStdString()) / "alvo.txt";
+    std::ofstream(target, std::ios::binary) << "alvo";
+    fs::create_symlink(target, file);
+    ErrorLog log(file);
+    EXPECT_FALSE(log.append({"erro", "detalhe"}));
+    EXPECT_EQ(contents(target), "alvo");
+    EXPECT_NE(log.refusal().find(file.string() + " \xE9 um link simb\xF3lico"), std::string::npos) << log.refusal();
+
+    fs::remove(file);
+    EXPECT_TRUE(log.append({"erro", "detalhe"}));
+    EXPECT_EQ(log.refusal(), "");
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(ErrorLogFile, AFullFileBecomesTheOnePreviousFileAndBothStayBelowTheLimit) {
@@ -113,6 +130,25 @@ TEST(ErrorReportLog, TheReportLogsTheErrorAndTellsWhereTheLogIs) {
                         "Unable to complete network request\nC\xF3" "digos do servidor: 335544721\n"),
               std::string::npos)
         << text;
+
+    // A link planted in the log's place: the report names it instead, and writes nothing through it.
+    const fs::path target = fs::path(appData.path().toStdString()) / "alvo.txt";
+    std::ofstream(target, std::ios::binary) << "alvo";
+    fs::remove(file);
+    fs::create_symlink(target, file);
+    notice.clear();
+    QTimer::singleShot(0, [&notice] {
+        auto* dialog = qobject_cast<ErrorDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        notice = dialog->logNotice();
+        dialog->accept();
+    });
+    QtMessageService().errorReport(fb::Error(fb::ErrorKind::Unavailable, "attach", "Unable to complete network request", {335544721}));
+    EXPECT_TRUE(notice.startsWith(QStringLiteral("O erro n\u00E3o foi registrado para o suporte: ") +
+                                  QString::fromStdString(file.string()) + QStringLiteral(" \u00E9 um link simb\u00F3lico")))
+        << notice.toStdString();
+    EXPECT_EQ(contents(target), "alvo");
+    fs::remove(file);
 }
 
 TEST(ErrorReportLog, ADialogForAnUnloggedErrorNamesNoLog) {
