@@ -13,6 +13,11 @@ set(QUIVANEL_INSTALL_CONFIG_DIR etc/opt/quivanel/fornecedores)  # os::kSystemCon
 set(QUIVANEL_INSTALL_DOC_DIR usr/share/doc/${QUIVANEL_PACKAGE_NAME})
 
 install(TARGETS quivanel-fornecedores RUNTIME DESTINATION ${QUIVANEL_INSTALL_PROGRAM_DIR})
+# Without the compilers' version notes (.comment), which nothing reads at run time; after the
+# strip that `cmake --install --strip` and the package do.
+install(CODE "execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+  \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${QUIVANEL_INSTALL_PROGRAM_DIR}/quivanel-fornecedores\"
+  COMMAND_ERROR_IS_FATAL ANY)")
 install(FILES ${PROJECT_SOURCE_DIR}/db/demo-QUIVANEL.INI DESTINATION ${QUIVANEL_INSTALL_CONFIG_DIR}
         RENAME QUIVANEL.INI.exemplo)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/CONEXAO.INI DESTINATION ${QUIVANEL_INSTALL_CONFIG_DIR}
