@@ -18,6 +18,7 @@
 
 int main(int argc, char** argv) {
     using namespace quivanel;
+    widgets::useBrazilianLocale();  // before the application reads the locale
     widgets::ReportingApplication application(argc, argv);
     widgets::installTrace();
     app::TerminationSignals terminationSignals;  // before the database client, which passes them on
