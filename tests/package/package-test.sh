@@ -53,7 +53,7 @@ deb=$(tail -n 1 "$scratch/build.log")
 [ -f "$deb" ] || fail "no package: $deb"
 [ -z "$(cd "$configured" && ctest -N | grep 'Test *#')" ] || fail "the package build has tests"
 [ ! -d "$configured/bench" ] || fail "the package build has benchmarks"
-# Only the add-on's folders are overridden, and lintian flagged no missing hardening.
+# Lintian flagged no missing hardening.
 hardening=$(grep -E '^[EWI]: .*hardening-' "$scratch/build.log" || true)
 [ -z "$hardening" ] || fail "lintian: $hardening"
 # Overridden: the add-on's folders, the first version closing no Debian bug, and the Portuguese
@@ -127,9 +127,9 @@ for tool in delgroup groupdel; do cp "$scratch/bin/addgroup" "$scratch/bin/$tool
 dpkg_root=$scratch/dpkg-root
 mkdir -p "$dpkg_root/var/lib/dpkg/info" "$dpkg_root/var/lib/dpkg/updates"
 touch "$dpkg_root/var/lib/dpkg/status" "$dpkg_root/var/lib/dpkg/available"
+as_root=(); [ "$(id -u)" = 0 ] || as_root=(--force-not-root)
 in_root() {
-  PATH=$scratch/bin:$PATH dpkg --root="$dpkg_root" --force-script-chrootless --force-depends \
-    $([ "$(id -u)" = 0 ] || echo --force-not-root) "$@" 2>&1
+  PATH=$scratch/bin:$PATH dpkg --root="$dpkg_root" --force-script-chrootless --force-depends "${as_root[@]}" "$@" 2>&1
 }
 purged=$dpkg_root/$config
 setup_files=(CONEXAO.INI QUIVANEL.INI CaminhoGDS.txt)
