@@ -21,6 +21,7 @@
 int main(int argc, char** argv) {
     using namespace quivanel;
     os::forbidCoreDumps();  // before anything holds a password
+    widgets::useBrazilianLocale();  // before the application reads the locale
     widgets::ReportingApplication application(argc, argv);
     widgets::installTrace();
     app::TerminationSignals terminationSignals;  // before the database client, which passes them on

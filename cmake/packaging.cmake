@@ -13,6 +13,11 @@ set(QUIVANEL_INSTALL_CONFIG_DIR etc/opt/quivanel/fornecedores)  # os::kSystemCon
 set(QUIVANEL_INSTALL_DOC_DIR usr/share/doc/${QUIVANEL_PACKAGE_NAME})
 
 install(TARGETS quivanel-fornecedores RUNTIME DESTINATION ${QUIVANEL_INSTALL_PROGRAM_DIR})
+# Without the compilers' version notes (.comment), which nothing reads at run time; after the
+# strip that `cmake --install --strip` and the package do.
+install(CODE "execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+  \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${QUIVANEL_INSTALL_PROGRAM_DIR}/quivanel-fornecedores\"
+  COMMAND_ERROR_IS_FATAL ANY)")
 install(FILES ${PROJECT_SOURCE_DIR}/db/demo-QUIVANEL.INI DESTINATION ${QUIVANEL_INSTALL_CONFIG_DIR}
         RENAME QUIVANEL.INI.exemplo)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/CONEXAO.INI DESTINATION ${QUIVANEL_INSTALL_CONFIG_DIR}
@@ -53,7 +58,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libfbclient2, adduser, qt6-translations-l10n")  # Qt's own dialogs in Portuguese
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "firebird3.0-server-core")
-set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/debian/postinst
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/debian/postinst ${PROJECT_SOURCE_DIR}/packaging/debian/postrm
                                        ${PROJECT_SOURCE_DIR}/packaging/debian/conffiles)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -2,8 +2,10 @@
 # Makes the README's pictures again: builds the program, lays out a demo installation of its own,
 # runs it under an Xvfb of its own, drives it with xdotool and saves with ImageMagick's import
 # into docs/: sign-in-panel.png, editing-panel.png, validation-box.png, search-panel.png,
-# table-panel.png, nfe-import.png and, on a demo database with duplicates, duplicates-panel.png. The places
-# clicked are those of the window's own layout.
+# table-panel.png, nfe-import.png and, on a demo database with duplicates, duplicates-panel.png;
+# and the dialogs the program opens, dialog-*.png, not shown in the README. The program runs under
+# the locale of a fresh installation, C.UTF-8. The places clicked are those of the window's own
+# layout.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh" imagemagick
@@ -30,7 +32,10 @@ export DISPLAY=":$display"
 for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 
 # The program's error log, if anything goes wrong, stays in the scratch folder.
-XDG_DATA_HOME=$scratch/data QT_QPA_PLATFORM=xcb "$scratch/demo/quivanel-fornecedores" & program=$!
+# The locale of a fresh installation, C.UTF-8: the program speaks Portuguese all the same. The
+# program's folder is its working folder, where the export's file dialog opens.
+launch() { (cd "$(dirname "$1")" && exec env -u LC_ALL LANG=C.UTF-8 XDG_DATA_HOME="$scratch/data" QT_QPA_PLATFORM=xcb "$1") & program=$!; }
+launch "$scratch/demo/quivanel-fornecedores"
 pids+=("$program")
 window=$(timeout 30 xdotool search --sync --onlyvisible --name "QUIVANEL" | head -n 1)
 xdotool windowfocus --sync "$window"
@@ -45,6 +50,12 @@ shot() {
 }
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.5; }
 # The message box is a window of its own: wait for it and answer it.
+# A box or dialog that took the focus: pictured, then answered with a key (Return unless given).
+answer_focused() {
+  shot "$1"
+  xdotool key "${2:-Return}"
+  sleep 0.5
+}
 answer_box() {
   local box
   box=$(timeout 10 xdotool search --sync --onlyvisible --name "$1" | head -n 1)
@@ -81,9 +92,37 @@ sleep 0.5
 click 479 29
 shot table-panel
 
-# "Voltar"; then "Importar NF-e" with the demo's invoice of supplier 0008, its path typed into
-# the file dialog; the dialog of differences is cancelled with Esc.
+# The dialogs the export opens, named dialog-*.png (not shown in the README): the file dialog on
+# the program's folder (a folder and an earlier export in it), the closing message, the question
+# before replacing a file, the file dialog's menu, and the error report of a file that cannot be
+# written.
+mkdir -p "$scratch/demo/exportados"
+click 621 85  # "Exportar"
+answer_focused dialog-export-file
+answer_focused dialog-exported
+click 621 85
+xdotool key Return
+answer_focused dialog-export-replace Escape
+xdotool mousemove --window "$window" 400 260 click 3
+answer_focused dialog-export-menu Escape
+xdotool key alt+n ctrl+a type --delay 20 faltando/fornecedores.csv  # a folder that is not there
+xdotool key Return
+answer_focused dialog-error-report
+
+# "Voltar"; the navigator's delete asks first (declined); a corporate name cleared and "&Sair":
+# after the validation box the leaving question, "Não" keeping the edit.
 click 717 85
+click 161 29  # the navigator's Excluir
+answer_focused dialog-delete Escape
+click 210 109
+xdotool key ctrl+a BackSpace
+click 725 29
+answer_box "VALIDANDO DADOS" dialog-validation
+answer_focused dialog-leaving
+click 247 29  # the navigator's Cancelar
+
+# "Importar NF-e" with the demo's invoice of supplier 0008, its path typed into the file dialog;
+# the dialog of differences is cancelled with Esc.
 click 474 100
 timeout 10 xdotool search --sync --onlyvisible --name "Importar NF-e" >/dev/null
 sleep 0.5
@@ -106,7 +145,7 @@ mkdir -p "$scratch/duplicates"
 "$root/tests/support/make-database.sh" "$root/db/schema.sql" "$scratch/duplicates/quivanel.fdb" "$root/db/indexes.sql" \
   "$root/db/demo-suppliers.sql" "$root/db/demo-users.sql" "$root/db/demo-duplicates.sql" >/dev/null
 "$root/scripts/make-demo.sh" "$build/app/quivanel-fornecedores" "$scratch/duplicates"
-XDG_DATA_HOME=$scratch/data QT_QPA_PLATFORM=xcb "$scratch/duplicates/quivanel-fornecedores" & program=$!
+launch "$scratch/duplicates/quivanel-fornecedores"
 pids+=("$program")
 window=$(timeout 30 xdotool search --sync --onlyvisible --name "QUIVANEL" | head -n 1)
 xdotool windowfocus --sync "$window"
@@ -120,6 +159,10 @@ click 91 523   # "Manter este" on the first supplier
 click 500 173  # the second supplier of its group, then End to its counts
 xdotool key End
 shot duplicates-panel
+click 269 523  # "Juntar ao mantido": the confirmation, declined
+answer_focused dialog-merge Escape
+click 621 85   # "Exportar": the file dialog, closed
+answer_focused dialog-export-duplicates Escape
 click 717 85   # "Voltar"
 click 725 29
 timeout 10 tail --pid="$program" -f /dev/null

@@ -5,7 +5,11 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 build=${QUIVANEL_BUILD_DIR:-$root/build}
-"$root/scripts/configure.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIVANEL_BENCHMARKS=ON
+# With the package's own build flags: the package test makes the package of this build instead of
+# building it again.
+flags=$("$root/scripts/package-flags.sh")
+mapfile -t package_flags <<<"$flags"
+"$root/scripts/configure.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIVANEL_BENCHMARKS=ON "${package_flags[@]}"
 cmake --build "$build" -j "$(nproc)"
 (cd "$build" && ctest --output-on-failure -j "$(nproc)" --timeout 600)
 

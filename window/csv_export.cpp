@@ -7,8 +7,10 @@
 namespace quivanel::window {
 
 void writeCsv(const ds::ClientDataSet& suppliers, std::ostream& out,
-              const std::function<void(std::size_t, std::size_t)>& progress) {
-    writeCsvRow(out, suppliers.fields() | std::views::transform([](const ds::FieldDef& f) { return f.name; }));
+              const std::function<void(std::size_t, std::size_t)>& progress, const ColumnTitle& title) {
+    writeCsvRow(out, suppliers.fields() | std::views::transform([&title](const ds::FieldDef& f) {
+                         return title ? title(f.name) : f.name;
+                     }));
     const auto& rows = suppliers.rows();
     for (std::size_t r = 0; r < rows.size(); ++r) {
         writeCsvRow(out, rows[r] | std::views::transform([](const ds::Value& v) { return ds::displayText(v); }));

@@ -7,7 +7,7 @@
 #include "platform/widgets/fonts.h"
 #include "platform/widgets/message_service.h"
 #include "platform/widgets/reporting_application.h"
-#include "window/csv_export.h"
+#include "window/supplier_csv.h"
 #include "window/export_path.h"
 #include "window/whole_file.h"
 
@@ -116,7 +116,7 @@ void TablePanel::exportList() {
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
     const WholeFile written = writeWholeFile(exportPath(file), [&](std::ostream& out) {
-        writeCsv(set, out, [&progress](std::size_t done, std::size_t) {
+        writeSupplierCsv(set, out, [&progress](std::size_t done, std::size_t) {
             progress.setValue(static_cast<int>(done));
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });

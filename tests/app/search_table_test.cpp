@@ -281,8 +281,8 @@ TEST_F(SearchAndTable, ExportWritesTheListInThePanelsOrder) {
     std::ifstream in(file, std::ios::binary);
     const std::string csv((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(csv.substr(0, csv.find("\r\n")),
-              "\"CODIGO\";\"NOME\";\"NOMEFANTASIA\";\"ENDERECO\";\"COMPLEMENTO\";\"CEP\";\"CIDADE\";\"ESTADO\";"
-              "\"TEL\";\"FAX\";\"E_MAIL\";\"SITE\";\"CNPJ\";\"IE\";\"IM\";\"PRAZO_PAGAMENTO\"");
+              "\"C\xF3" "digo\";\"Fornecedor\";\"Nome Fantasia\";\"Endere\xE7o\";\"Bairro\";\"CEP\";\"Cidade\";\"Estado\";"
+              "\"Tel\";\"Fax\";\"E-Mail\";\"Site\";\"CNPJ\";\"I.E\";\"I.M\";\"Prazo de Pagamento\"");
     std::vector<std::string> codes;
     for (std::size_t at = csv.find("\r\n"); at != std::string::npos && at + 6 < csv.size(); at = csv.find("\r\n000", at + 2))
         codes.push_back(csv.substr(at + 2, 4));

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# package-test.sh BUILD_DIR: builds the Debian package as the README says (scripts/build-package.sh:
-# Debian's build flags, no tests, no benchmarks, lintian without errors) in BUILD_DIR/package,
-# unpacks it into a scratch root and checks it as an installation would meet it: the files in
-# their places and no live configuration among them, the Debian files, the hardening, the
-# dependencies declared, the group made at installation, every library of the installed program
-# found, and the program starting under Xvfb as far as its missing-QUIVANEL.INI message (there is
-# none beside it nor in /etc/opt), captioned with the application's title and answered with Return,
-# after which it ends with exit code 0.
+# package-test.sh BUILD_DIR: the Debian package as the README builds it (Debian's build flags and
+# hardening, no tests, no benchmarks, lintian without errors), in BUILD_DIR/package. When BUILD_DIR
+# itself was built with the package's flags (the test command's build is), the package is made from
+# it rather than built a second time, and the package's configuration is checked to need no
+# GoogleTest; otherwise scripts/build-package.sh builds it. The package is unpacked into a scratch
+# root and checked as an installation would meet it: the files in their places and no live
+# configuration among them, the Debian files, the hardening, the dependencies declared, the group
+# made at installation, every library of the installed program found, the program starting under
+# Xvfb as far as its missing-QUIVANEL.INI message (there is none beside it nor in /etc/opt),
+# captioned with the application's title and answered with Return, after which it ends with exit
+# code 0; and, installed by dpkg into a root of its own, purged with the set-up's configuration.
 set -euo pipefail
 build=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
@@ -23,22 +26,43 @@ for tool in cpack dpkg-deb dpkg-buildflags lintian readelf ldd xvfb-run xdotool;
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps.sh installs it)"
 done
 
-# The package build must not need GoogleTest: configured as if it were not installed.
-launcher=$(sed -n 's/^CMAKE_CXX_COMPILER_LAUNCHER:[A-Z]*=//p' "$build/CMakeCache.txt")
-if ! timeout 400 "$here/../../scripts/build-package.sh" "$build/package" -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
-       ${launcher:+-DCMAKE_CXX_COMPILER_LAUNCHER="$launcher"} >"$scratch/build.log" 2>&1; then
-  cat "$scratch/build.log" >&2
-  fail "scripts/build-package.sh did not build a package that lintian accepts"
+cached() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
+package_flags=$("$here/../../scripts/package-flags.sh")
+built_flags=$(printf -- '-DCMAKE_CXX_FLAGS=%s\n-DCMAKE_EXE_LINKER_FLAGS=%s' "$(cached CMAKE_CXX_FLAGS)" \
+                "$(cached CMAKE_EXE_LINKER_FLAGS)")
+if [ "$built_flags" = "$package_flags" ]; then
+  made=$(timeout 120 "$here/../../scripts/make-package.sh" "$build" "$build/package" 2>"$scratch/build.log") \
+    || { cat "$scratch/build.log" >&2; fail "scripts/make-package.sh did not make a package that lintian accepts"; }
+  echo "$made" >>"$scratch/build.log"
+  # The package's own configuration, as if GoogleTest were not installed: no tests, no benchmarks.
+  "$here/../../scripts/configure.sh" "$scratch/configured" -DBUILD_TESTING=OFF -DQUIVANEL_BENCHMARKS=OFF \
+    -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON >"$scratch/configure.log" 2>&1 \
+    || { cat "$scratch/configure.log" >&2; fail "the package's configuration needs GoogleTest"; }
+  configured=$scratch/configured
+else
+  # The package build must not need GoogleTest: configured as if it were not installed.
+  launcher=$(cached CMAKE_CXX_COMPILER_LAUNCHER)
+  if ! timeout 400 "$here/../../scripts/build-package.sh" "$build/package" -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
+         ${launcher:+-DCMAKE_CXX_COMPILER_LAUNCHER="$launcher"} >"$scratch/build.log" 2>&1; then
+    cat "$scratch/build.log" >&2
+    fail "scripts/build-package.sh did not build a package that lintian accepts"
+  fi
+  configured=$build/package
 fi
 deb=$(tail -n 1 "$scratch/build.log")
 [ -f "$deb" ] || fail "no package: $deb"
-[ -z "$(cd "$build/package" && ctest -N | grep 'Test *#')" ] || fail "the package build has tests"
-[ ! -d "$build/package/bench" ] || fail "the package build has benchmarks"
-# Only the add-on's folders are overridden, and lintian flagged no missing hardening.
+[ -z "$(cd "$configured" && ctest -N | grep 'Test *#')" ] || fail "the package build has tests"
+[ ! -d "$configured/bench" ] || fail "the package build has benchmarks"
+# Lintian flagged no missing hardening.
 hardening=$(grep -E '^[EWI]: .*hardening-' "$scratch/build.log" || true)
 [ -z "$hardening" ] || fail "lintian: $hardening"
-lintian --show-overrides "$deb" 2>/dev/null | grep '^O:' | grep -Ev ' (dir-or-file-in-opt|dir-or-file-in-etc-opt) ' \
-  && fail "lintian tags overridden beyond the /opt and /etc/opt folders"
+# Overridden: the add-on's folders, the first version closing no Debian bug, and the Portuguese
+# texts read as English misspellings; nothing else, and no other warning or note left.
+lintian --show-overrides "$deb" 2>/dev/null | grep '^O:' \
+  | grep -Ev ' (dir-or-file-in-opt|dir-or-file-in-etc-opt|initial-upload-closes-no-bugs|spelling-error-in-binary) ' \
+  && fail "lintian tags overridden beyond those of packaging/debian/lintian-overrides"
+remaining=$(grep -E '^[WI]: ' "$scratch/build.log" || true)
+[ -z "$remaining" ] || fail "lintian: $remaining"
 
 # Declared dependencies.
 [ "$(dpkg-deb -f "$deb" Package)" = "$package" ] || fail "package name"
@@ -93,6 +117,40 @@ libraries=$(ldd "$program")
 if grep -q 'not found' <<<"$libraries"; then fail "libraries not found: $(grep 'not found' <<<"$libraries")"; fi
 grep -q libQt6Widgets <<<"$libraries" || fail "the program does not link Qt 6 Widgets"
 grep -q 'libfbclient\.so\.2 ' <<<"$(/sbin/ldconfig -p)" || fail "libfbclient.so.2 is not installed"
+
+# Purge: dpkg installs the package into a root of its own, its maintainer scripts run on that root
+# through DPKG_ROOT (with addgroup, delgroup and groupdel standing in); the set-up's files and one
+# of the administrator's own lie beside the examples. Purging removes the set-up's files, names
+# them, keeps the administrator's file with its folder, and leaves the group; purged again without
+# that file, nothing of the configuration folder is left.
+for tool in delgroup groupdel; do cp "$scratch/bin/addgroup" "$scratch/bin/$tool"; done
+dpkg_root=$scratch/dpkg-root
+mkdir -p "$dpkg_root/var/lib/dpkg/info" "$dpkg_root/var/lib/dpkg/updates"
+touch "$dpkg_root/var/lib/dpkg/status" "$dpkg_root/var/lib/dpkg/available"
+as_root=(); [ "$(id -u)" = 0 ] || as_root=(--force-not-root)
+in_root() {
+  PATH=$scratch/bin:$PATH dpkg --root="$dpkg_root" --force-script-chrootless --force-depends "${as_root[@]}" "$@" 2>&1
+}
+purged=$dpkg_root/$config
+setup_files=(CONEXAO.INI QUIVANEL.INI CaminhoGDS.txt)
+for own in notas.txt ""; do
+  rm -f "$scratch/addgroup.args"
+  in_root --install "$deb" >"$scratch/dpkg.log" || { cat "$scratch/dpkg.log" >&2; fail "dpkg could not install the package"; }
+  for file in "${setup_files[@]}" $own; do echo x >"$purged/$file"; done
+  in_root --purge "$package" >"$scratch/dpkg.log" || { cat "$scratch/dpkg.log" >&2; fail "dpkg could not purge the package"; }
+  for file in "${setup_files[@]}"; do
+    [ ! -e "$purged/$file" ] || fail "purge left /$config/$file"
+    grep -qF "removido $purged/$file" "$scratch/dpkg.log" || fail "purge did not say it removed $file: $(cat "$scratch/dpkg.log")"
+  done
+  grep -q 'grupo do sistema quivanel fica' "$scratch/dpkg.log" || fail "purge did not say the group stays"
+  [ "$(cat "$scratch/addgroup.args")" = "--system --quiet quivanel" ] || fail "purge touched the group: $(cat "$scratch/addgroup.args")"
+  if [ -n "$own" ]; then
+    [ "$(ls "$purged")" = "$own" ] || fail "purge removed the administrator's file or kept others: $(ls "$purged")"
+    rm "$purged/$own"
+  else
+    [ ! -e "$dpkg_root/etc/opt/quivanel" ] || fail "purge left /etc/opt/quivanel: $(find "$dpkg_root/etc/opt/quivanel")"
+  fi
+done
 
 # Start: the message box must be up, the program waiting on it, until Return is pressed.
 cat >"$scratch/answer.sh" <<'EOF'
