@@ -353,15 +353,23 @@ std::string_view trimmed(std::string_view s) {
     return s;
 }
 
-IeCheck refused(std::string reason) { return {IeVerdict::Refused, std::move(reason)}; }
 
 }  // namespace
 
 IeCheck verificaInscricaoEstadual(std::string_view ie, std::string_view estado) {
+    IeCheck check{IeVerdict::Acceptable, text::upperAscii(trimmed(estado)), {}};
+    const auto refused = [&check](std::string reason) {
+        check.verdict = IeVerdict::Refused;
+        check.reason = std::move(reason);
+        return check;
+    };
     const std::string_view typed = trimmed(ie);
-    if (typed.empty() || text::upperAscii(typed) == "ISENTO") return {};
-    const std::string uf = text::upperAscii(trimmed(estado));
-    if (uf.empty()) return {IeVerdict::StateMissing, {}};
+    if (typed.empty() || text::upperAscii(typed) == "ISENTO") return check;
+    const std::string& uf = check.state;
+    if (uf.empty()) {
+        check.verdict = IeVerdict::StateMissing;
+        return check;
+    }
     const StateRule* rule = ruleOf(uf);
     if (rule == nullptr)
         return refused("\"" + uf + "\" n\xE3o \xE9 a sigla de um estado brasileiro nem do Distrito Federal; corrija o Estado.");
@@ -383,7 +391,7 @@ IeCheck verificaInscricaoEstadual(std::string_view ie, std::string_view estado) 
         digits.insert(0, static_cast<std::size_t>(rule->lengths[0] - length), '0');
     }
     std::string reason = rule->check(digits, rural, *rule);
-    if (reason.empty()) return {};
+    if (reason.empty()) return check;
     return refused(std::move(reason));
 }
 

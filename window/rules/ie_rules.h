@@ -15,6 +15,7 @@ enum class IeVerdict {
 
 struct IeCheck {
     IeVerdict verdict = IeVerdict::Acceptable;
+    std::string state;  // the state as the rule read it: blanks around it dropped, a-z upper-cased
     // Refused: what is wrong, in words a clerk can act on, naming the state whose rule refused it
     // and, for a wrong length, the lengths that state uses. Empty otherwise.
     std::string reason;
