@@ -45,10 +45,10 @@ private:
     SupplierWindowLink& view_;
 };
 
-// The I.E is checked only when this edit typed it or its state, or the supplier is new: a number
-// stored long ago that nobody touched must not keep the user from changing a telephone.
+// The I.E is checked only when this edit typed it or its state, or the supplier is new (a new
+// record has nothing before its editing): a number stored long ago that nobody touched must not
+// keep the user from changing a telephone.
 bool stateRegistrationTouched(const ds::ClientDataSet& fornecedor) {
-    if (fornecedor.state() == ds::DataSetState::Insert) return true;
     const ds::Row& before = fornecedor.recordBeforeEditing();
     const ds::Row& now = fornecedor.currentRow();
     for (const char* column : {"IE", "ESTADO"}) {
@@ -58,7 +58,7 @@ bool stateRegistrationTouched(const ds::ClientDataSet& fornecedor) {
     return false;
 }
 
-void verificaInscricaoEstadual(ds::ClientDataSet& fornecedor, SupplierWindowLink& view) {
+void checkStateRegistration(ds::ClientDataSet& fornecedor, SupplierWindowLink& view) {
     const window::IeCheck check = window::verificaInscricaoEstadual(fornecedor.fieldByName("IE").asString(),
                                                                      fornecedor.fieldByName("ESTADO").asString());
     switch (check.verdict) {
@@ -154,7 +154,7 @@ bool ValidaFornecedor(TDM& dm, const config::SuiteConfig& config, SupplierWindow
                                  view.markable(Edit::DBEdit12));
 
     // The I.E, by the rule of the record's state ("VALIDAR IE" can switch it off).
-    if (config::ieCheckEnabled(config) && stateRegistrationTouched(fornecedor)) verificaInscricaoEstadual(fornecedor, view);
+    if (config::ieCheckEnabled(config) && stateRegistrationTouched(fornecedor)) checkStateRegistration(fornecedor, view);
 
     dm.SQLQuery1.close();
     dm.SQLQuery1.setSql(kSameTradeNameSql);
