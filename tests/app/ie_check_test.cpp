@@ -1,13 +1,18 @@
 // The I.E checked at store through the real window: a refused one is listed after the CNPJ,
 // marked and focused on its edit; a number nobody touched in the edit does not block the store;
-// "VALIDAR IE" switches the check off; "Formatar Nomes" never refuses a supplier for it.
+// "VALIDAR IE" switches the check off; "Formatar Nomes" never refuses a supplier for it; the
+// duplicates panel groups suppliers sharing one I.E in one state.
 #include "platform/dataset/client_data_set.h"
 #include "platform/widgets/db_edit.h"
 #include "platform/widgets/db_navigator.h"
+#include "platform/text/cp1252.h"
 #include "tests/app/form_fixture.h"
+#include "window/duplicates_panel.h"
 #include "window/marked_edit.h"
 
+#include <QAbstractItemModel>
 #include <QPushButton>
+#include <QTableView>
 #include <QToolButton>
 
 using namespace quivanel;
@@ -137,4 +142,19 @@ TEST_F(IeCheck, FormatarNomesNeverRefusesASupplierForItsNumber) {
     EXPECT_EQ(shown[0].text, "Pronto");
     EXPECT_EQ(stored("0002", "NOMEFANTASIA"), "Beta Distribuidora");
     EXPECT_EQ(stored("0002", "IE"), kBadSaoPaulo);
+}
+
+TEST_F(IeCheck, TheDuplicatesPanelGroupsSuppliersSharingAnIeInOneState) {
+    seedSuppliers(
+        "insert into FORNECED (CODIGO, NOME, NOMEFANTASIA, ESTADO, IE) values ('0003', 'Gama Ltda', 'Gama', 'SP', "
+        "'110042490114');\n"
+        "insert into FORNECED (CODIGO, NOME, NOMEFANTASIA, ESTADO, IE) values ('0004', 'Delta Ltda', 'Delta', 'MG', "
+        "'110.042.490.114');\n");
+    startSignedIn();
+    form->BotDuplicados->click();
+    ASSERT_NE(form->PainelDuplicados, nullptr);
+    const QAbstractItemModel& grid = *form->PainelDuplicados->GradeDuplicados->model();
+    const auto cell = [&](int row, int column) { return *text::toCp1252(grid.index(row, column).data().toString()); };
+    ASSERT_EQ(grid.rowCount(), 2);
+    EXPECT_EQ(cell(0, 1) + " " + cell(0, 2) + " " + cell(1, 1) + " " + cell(1, 2), "I.E 0001 I.E 0003");
 }
