@@ -354,6 +354,15 @@ std::string_view trimmed(std::string_view s) {
 }
 
 
+// "ISENTO" in any letter case (a-z only).
+bool isExempt(std::string_view typed) {
+    constexpr std::string_view kExempt = "ISENTO";
+    if (typed.size() != kExempt.size()) return false;
+    for (std::size_t i = 0; i < typed.size(); ++i)
+        if (text::upperAscii(typed[i]) != kExempt[i]) return false;
+    return true;
+}
+
 }  // namespace
 
 IeCheck verificaInscricaoEstadual(std::string_view ie, std::string_view estado) {
@@ -364,7 +373,7 @@ IeCheck verificaInscricaoEstadual(std::string_view ie, std::string_view estado) 
         return check;
     };
     const std::string_view typed = trimmed(ie);
-    if (typed.empty() || text::upperAscii(typed) == "ISENTO") return check;
+    if (typed.empty() || isExempt(typed)) return check;
     const std::string& uf = check.state;
     if (uf.empty()) {
         check.verdict = IeVerdict::StateMissing;
