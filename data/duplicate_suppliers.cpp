@@ -46,7 +46,7 @@ std::vector<ReadSupplier> readSuppliers(fb::Connection& connection) {
                 else s.row.push_back(statement.value(i));
             }
             s.tradeNameUpper = withoutTrailingBlanks(statement.text(kSupplierColumns.size()));
-            s.facts = {textOf(s.row[kCodigo]), textOf(s.row[kNome]),   textOf(s.row[kNomeFantasia]), textOf(s.row[kCnpj]),
+            s.facts = {textOf(s.row[kCodigo]), textOf(s.row[kNome]), textOf(s.row[kNomeFantasia]), textOf(s.row[kCnpj]),
                        textOf(s.row[kCidade]), textOf(s.row[kIe]), textOf(s.row[kEstado])};
             suppliers.push_back(std::move(s));
         }

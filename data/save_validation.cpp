@@ -45,17 +45,17 @@ private:
     SupplierWindowLink& view_;
 };
 
-// The I.E is checked only when this edit typed it or its state, or the supplier is new (a new
-// record has nothing before its editing): a number stored long ago that nobody touched must not
-// keep the user from changing a telephone.
+// The I.E is checked only when this edit typed it or changed its state, or the supplier is new (a
+// new record has nothing before its editing): a number stored long ago that nobody touched must
+// not keep the user from changing a telephone. The state counts as the rule reads it, so the
+// capitals that leaving the Estado edit gives a state stored in small letters change nothing.
 bool stateRegistrationTouched(const ds::ClientDataSet& fornecedor) {
     const ds::Row& before = fornecedor.recordBeforeEditing();
     const ds::Row& now = fornecedor.currentRow();
-    for (const char* column : {"IE", "ESTADO"}) {
-        const auto i = fornecedor.fieldIndex(column);
-        if (i && (*i >= before.size() || before[*i] != now[*i])) return true;
-    }
-    return false;
+    const auto ie = fornecedor.fieldIndex("IE"), estado = fornecedor.fieldIndex("ESTADO");
+    if (!ie || !estado || before.size() != now.size()) return true;
+    const auto state = [](const ds::Value& v) { return window::ruleState(ds::displayText(v)); };
+    return ds::displayText(before[*ie]) != ds::displayText(now[*ie]) || state(before[*estado]) != state(now[*estado]);
 }
 
 void checkStateRegistration(ds::ClientDataSet& fornecedor, SupplierWindowLink& view) {

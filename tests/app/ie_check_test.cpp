@@ -79,12 +79,16 @@ TEST_F(IeCheck, ARefusedNumberIsListedAfterTheCnpjMarkedAndFocused) {
 }
 
 TEST_F(IeCheck, AStoredBadNumberNobodyTouchedDoesNotBlockAChangedTelephone) {
+    seedSuppliers("update FORNECED set ESTADO = 'sp' where CODIGO = '0002';\n");  // as another program stored it
     startSignedIn();
     goTo("0002");
     type(form->DBEdit8, "(11) 5555-0000");
+    form->DBEdit7->setFocus();  // passing through the Estado writes it in capitals: the same state
+    form->DBEdit14->setFocus();
     post();
     EXPECT_TRUE(take().empty());
     EXPECT_EQ(stored("0002", "TEL"), "(11) 5555-0000");
+    EXPECT_EQ(stored("0002", "ESTADO"), "SP");
 
     // Changing its state is touching it: the number is checked by the new state's rule.
     type(form->DBEdit7, "rj");

@@ -2,6 +2,7 @@
 
 #include "platform/text/casing.h"
 #include "window/rules/cnpj_rules.h"
+#include "window/rules/ie_rules.h"
 #include "window/rules/name_rules.h"
 
 #include <numeric>
@@ -68,9 +69,7 @@ std::string tradeNameKey(std::string_view tradeName) {
 }
 
 std::string ieKey(std::string_view ie, std::string_view estado) {
-    std::string key;
-    for (char c : estado)
-        if (!isBlank(c)) key += text::upperAscii(c);
+    std::string key = ruleState(estado);
     if (key.empty()) return {};
     key += ' ';
     const std::size_t digitsFrom = key.size();

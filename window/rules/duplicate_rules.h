@@ -17,7 +17,7 @@ std::string cnpjKey(std::string_view cnpj);
 // which never makes a duplicate.
 std::string tradeNameKey(std::string_view tradeName);
 
-// The I.E as the duplicates compare it: its state (blanks dropped, a-z upper-cased) and its digits,
+// The I.E as the duplicates compare it: its state (as the I.E rule reads it) and its digits,
 // whatever the mask. Empty without a digit ("ISENTO", an empty I.E) or without a state, which
 // never makes a duplicate: the same digits in two states are two registrations.
 std::string ieKey(std::string_view ie, std::string_view estado);

@@ -365,8 +365,10 @@ bool isExempt(std::string_view typed) {
 
 }  // namespace
 
+std::string ruleState(std::string_view estado) { return text::upperAscii(trimmed(estado)); }
+
 IeCheck verificaInscricaoEstadual(std::string_view ie, std::string_view estado) {
-    IeCheck check{IeVerdict::Acceptable, text::upperAscii(trimmed(estado)), {}};
+    IeCheck check{IeVerdict::Acceptable, ruleState(estado), {}};
     const auto refused = [&check](std::string reason) {
         check.verdict = IeVerdict::Refused;
         check.reason = std::move(reason);

@@ -15,11 +15,14 @@ enum class IeVerdict {
 
 struct IeCheck {
     IeVerdict verdict = IeVerdict::Acceptable;
-    std::string state;  // the state as the rule read it: blanks around it dropped, a-z upper-cased
+    std::string state;  // ruleState of the state given
     // Refused: what is wrong, in words a clerk can act on, naming the state whose rule refused it
     // and, for a wrong length, the lengths that state uses. Empty otherwise.
     std::string reason;
 };
+
+// The state as the rule reads it: blanks around it dropped, a-z upper-cased.
+std::string ruleState(std::string_view estado);
 
 // `ie`: the I.E as shown (dots, slashes, dashes and blanks are ignored; São Paulo's rural
 // producers start with P); `estado`: the record's two-letter state, blanks around it ignored.
