@@ -321,7 +321,10 @@ void TFormFormulas::VoltarCorDBEdit() {
 }
 
 window::MarkableEdit& TFormFormulas::markable(Edit edit) {
-    const widgets::DBEdit* marked = edit == Edit::EditFormula ? EditFormula : edit == Edit::DBEdit1 ? DBEdit1 : DBEdit12;
+    const widgets::DBEdit* marked = edit == Edit::EditFormula ? EditFormula
+                                    : edit == Edit::DBEdit1   ? DBEdit1
+                                    : edit == Edit::DBEdit12  ? DBEdit12
+                                                              : DBEdit13;
     // The marks follow the edits' tab order.
     const std::vector<widgets::DBEdit*> edits = dataAwareEdits();
     return *marks_[static_cast<std::size_t>(std::find(edits.begin(), edits.end(), marked) - edits.begin())];

@@ -25,7 +25,7 @@ void fillSuppliers(fb::Connection& connection) {
                         "Rua das Ac\xE1" "cias, " + std::to_string(100 + i % 900), i % 3 ? fb::Value{"Sala 2"} : fb::Null{},
                         "01310-100", "S\xE3o Paulo", "SP", "(11) 3333-" + n, "(11) 3333-9" + n.substr(1),
                         "contato" + n + "@insumosfarma.com.br", "www.insumosfarma.com.br", "12.345.678/0001-" + n.substr(2),
-                        "123.456.789.110", "9876543", std::int64_t{30 + i % 60}});
+                        "123.456." + n + ".110", "9876543", std::int64_t{30 + i % 60}});
     }
     transaction.commit();
 }

@@ -27,6 +27,9 @@ constexpr bool fieldsMatchKinds() {
 }
 static_assert(fieldsMatchKinds(), "every row points to one field of its kind");
 
+// A check switched by a setting: off only when the value starts with N or n.
+bool switchedOn(const std::string& value) { return value.empty() || text::upperAscii(value.front()) != 'N'; }
+
 }  // namespace
 
 const Setting* findSetting(std::string_view label) {
@@ -40,8 +43,8 @@ const Setting* findSetting(std::string_view label) {
     return it == byLabel.end() ? nullptr : it->second;
 }
 
-bool cnpjCheckEnabled(const SuiteConfig& config) {
-    return config.validarCnpj.empty() || text::upperAscii(config.validarCnpj.front()) != 'N';
-}
+bool cnpjCheckEnabled(const SuiteConfig& config) { return switchedOn(config.validarCnpj); }
+
+bool ieCheckEnabled(const SuiteConfig& config) { return switchedOn(config.validarIe); }
 
 }  // namespace quivanel::config

@@ -154,6 +154,9 @@ struct SuiteConfig {
     std::string textoReferenteAQuantidadeRealASerPesada;
     std::string volumeTotalDaFormulaASerMostradoNaOm;
     std::string validarCnpj;
+    // Not one of the suite's own settings: this program's switch for the I.E check, read from the
+    // same file. A site that never wrote the line keeps the check on.
+    std::string validarIe;
 };
 
 enum class SettingKind {
@@ -185,11 +188,11 @@ constexpr Setting integer(std::string_view label, std::int32_t SuiteConfig::*fie
 }
 }  // namespace detail
 
-// The settings in the order the suite has always listed them. Labels are matched byte for byte,
-// letter case included; three of them hold a double quote.
-inline constexpr std::array<Setting, 132> kSettings = [] {
+// The settings in the order the suite has always listed them, then this program's own. Labels are
+// matched byte for byte, letter case included; three of them hold a double quote.
+inline constexpr std::array<Setting, 133> kSettings = [] {
     using namespace detail;
-    return std::array<Setting, 132>{{
+    return std::array<Setting, 133>{{
         text(60, "IP DO SERVIDOR CENTRAL.........................:", &SuiteConfig::ipDoServidorCentral),
         text(40, "IP DA ESTACAO DO USUARIO.......................:", &SuiteConfig::ipDaEstacaoDoUsuario),
         text(40, "IP DO BACKUP DO BD LOCAL (BKPPED)..............:", &SuiteConfig::ipDoBackupDoBdLocal),
@@ -322,6 +325,7 @@ inline constexpr std::array<Setting, 132> kSettings = [] {
         text(30, "TEXTO REFERENTE A QUANTIDADE REAL A SER PESADA.:", &SuiteConfig::textoReferenteAQuantidadeRealASerPesada),
         text(30, "VOLUME TOTAL DA FORMULA A SER MOSTRADO NA OM...:", &SuiteConfig::volumeTotalDaFormulaASerMostradoNaOm),
         text(30, "VALIDAR CNPJ...................................:", &SuiteConfig::validarCnpj),
+        text(30, "VALIDAR IE.....................................:", &SuiteConfig::validarIe),
     }};
 }();
 
@@ -331,5 +335,9 @@ const Setting* findSetting(std::string_view label);
 
 // False only when the first character of "VALIDAR CNPJ", upper-cased (a-z only), is N.
 bool cnpjCheckEnabled(const SuiteConfig& config);
+
+// False only when the first character of "VALIDAR IE", upper-cased (a-z only), is N: on when the
+// line is missing.
+bool ieCheckEnabled(const SuiteConfig& config);
 
 }  // namespace quivanel::config

@@ -12,7 +12,7 @@ namespace quivanel::data {
 
 namespace {
 
-enum Column { kCodigo = 0, kNome = 1, kNomeFantasia = 2, kCidade = 6, kCnpj = 12 };
+enum Column { kCodigo = 0, kNome = 1, kNomeFantasia = 2, kCidade = 6, kEstado = 7, kCnpj = 12, kIe = 13 };
 
 std::string textOf(const fb::Value& v) {
     const auto* s = std::get_if<std::string>(&v);
@@ -47,7 +47,7 @@ std::vector<ReadSupplier> readSuppliers(fb::Connection& connection) {
             }
             s.tradeNameUpper = withoutTrailingBlanks(statement.text(kSupplierColumns.size()));
             s.facts = {textOf(s.row[kCodigo]), textOf(s.row[kNome]), textOf(s.row[kNomeFantasia]), textOf(s.row[kCnpj]),
-                       textOf(s.row[kCidade])};
+                       textOf(s.row[kCidade]), textOf(s.row[kIe]), textOf(s.row[kEstado])};
             suppliers.push_back(std::move(s));
         }
         transaction.commit();

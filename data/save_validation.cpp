@@ -2,11 +2,13 @@
 
 #include "config/suite_config.h"
 #include "data/udm.h"
+#include "platform/dataset/client_data_set.h"
 #include "platform/firebird/error.h"
 #include "platform/firebird/statement.h"
 #include "platform/text/casing.h"
 #include "platform/trace/trace.h"
 #include "window/rules/cnpj_check.h"
+#include "window/rules/ie_rules.h"
 #include "window/rules/name_rules.h"
 #include "window/rules/validation_feedback.h"
 
@@ -42,6 +44,36 @@ public:
 private:
     SupplierWindowLink& view_;
 };
+
+// The I.E is checked only when this edit typed it or changed its state, or the supplier is new (a
+// new record has nothing before its editing): a number stored long ago that nobody touched must
+// not keep the user from changing a telephone. The state counts as the rule reads it, so the
+// capitals that leaving the Estado edit gives a state stored in small letters change nothing.
+bool stateRegistrationTouched(const ds::ClientDataSet& fornecedor) {
+    const ds::Row& before = fornecedor.recordBeforeEditing();
+    const ds::Row& now = fornecedor.currentRow();
+    const auto ie = fornecedor.fieldIndex("IE"), estado = fornecedor.fieldIndex("ESTADO");
+    if (!ie || !estado || before.size() != now.size()) return true;
+    const auto state = [](const ds::Value& v) { return window::ruleState(ds::displayText(v)); };
+    return ds::displayText(before[*ie]) != ds::displayText(now[*ie]) || state(before[*estado]) != state(now[*estado]);
+}
+
+void checkStateRegistration(ds::ClientDataSet& fornecedor, SupplierWindowLink& view) {
+    const window::IeCheck check = window::verificaInscricaoEstadual(fornecedor.fieldByName("IE").asString(),
+                                                                     fornecedor.fieldByName("ESTADO").asString());
+    switch (check.verdict) {
+        case window::IeVerdict::Acceptable: return;
+        case window::IeVerdict::StateMissing:
+            view.feedback().InserirMensagem("Informe o Estado para conferir a Inscri\xE7\xE3o Estadual.",
+                                            view.markable(Edit::DBEdit13));
+            return;
+        case window::IeVerdict::Refused:
+            view.feedback().InserirMensagem("A Inscri\xE7\xE3o Estadual informada n\xE3o \xE9 v\xE1lida para o estado " +
+                                                check.state + ": " + check.reason,
+                                            view.markable(Edit::DBEdit13));
+            return;
+    }
+}
 
 void propagateTradeName(TDM& dm, const std::string& tradeName, SupplierWindowLink& view) {
     window::ValidationFeedback& feedback = view.feedback();
@@ -122,6 +154,9 @@ bool ValidaFornecedor(TDM& dm, const config::SuiteConfig& config, SupplierWindow
     if (config::cnpjCheckEnabled(config) && !window::VerificaCNPJ(view.cnpjEditText(), dm.SQLQuery1, code))
         feedback.InserirMensagem("O CNPJ informado \xE9 inv\xE1lido ou j\xE1 est\xE1 cadastrado.",
                                  view.markable(Edit::DBEdit12));
+
+    // The I.E, by the rule of the record's state ("VALIDAR IE" can switch it off).
+    if (config::ieCheckEnabled(config) && stateRegistrationTouched(fornecedor)) checkStateRegistration(fornecedor, view);
 
     dm.SQLQuery1.close();
     dm.SQLQuery1.setSql(kSameTradeNameSql);

@@ -20,7 +20,7 @@ struct RememberedSupplier {
 
 class SupplierWindowLink {
 public:
-    enum class Edit { EditFormula, DBEdit1, DBEdit12 };  // the edits the validation marks
+    enum class Edit { EditFormula, DBEdit1, DBEdit12, DBEdit13 };  // the edits the validation marks
     virtual ~SupplierWindowLink() = default;
     virtual void focusEditFormula() = 0;
     virtual bool searchButtonEnabled() const = 0;  // "&Pesquisa" is disabled while searching

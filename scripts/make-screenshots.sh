@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Makes the README's pictures again: builds the program, lays out a demo installation of its own,
 # runs it under an Xvfb of its own, drives it with xdotool and saves with ImageMagick's import
-# into docs/: sign-in-panel.png, editing-panel.png, validation-box.png, search-panel.png,
-# table-panel.png, nfe-import.png and, on a demo database with duplicates, duplicates-panel.png;
-# and the dialogs the program opens, dialog-*.png, not shown in the README. The program runs under
-# the locale of a fresh installation, C.UTF-8. The places clicked are those of the window's own
-# layout.
+# into docs/: sign-in-panel.png, editing-panel.png, validation-box.png, ie-refusal.png,
+# search-panel.png, table-panel.png, nfe-import.png and, on a demo database with duplicates,
+# duplicates-panel.png; and the dialogs the program opens, dialog-*.png, not shown in the README.
+# The program runs under the locale of a fresh installation, C.UTF-8. The places clicked are those
+# of the window's own layout.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh" imagemagick
@@ -80,6 +80,15 @@ xdotool key ctrl+a BackSpace
 click 219 29
 answer_box "VALIDANDO DADOS" validation-box
 click 247 29  # the navigator's Cancelar: the supplier as it was
+
+# The I.E refused by the state's rule: a São Paulo number with its last digit changed.
+click 430 341  # "Estado"
+xdotool key ctrl+a type --delay 50 SP
+click 300 515  # "I.E"
+xdotool key ctrl+a type --delay 50 110.042.490.115
+click 219 29
+answer_box "VALIDANDO DADOS" ie-refusal
+click 247 29
 
 # Search panel ("&Pesquisa"), with a few letters typed; Esc ends the search.
 click 354 29

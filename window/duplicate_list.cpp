@@ -32,11 +32,8 @@ DuplicateList findDuplicates(fb::Connection& connection, const std::function<voi
 
 std::array<std::string, 12> cellsOf(const DuplicateList& list, const DuplicateEntry& entry) {
     const SupplierFacts& f = list.supplierOf(entry).facts;
-    const char* why = entry.member.sameCnpj && entry.member.sameTradeName ? "CNPJ e nome fantasia"
-                      : entry.member.sameCnpj                              ? "CNPJ"
-                                                                           : "Nome fantasia";
-    std::array<std::string, 12> cells = {std::to_string(entry.group), why, f.code, f.nome, f.nomeFantasia, f.cnpj,
-                                         f.cidade};
+    std::array<std::string, 12> cells = {std::to_string(entry.group), sharedWhat(entry.member), f.code, f.nome,
+                                         f.nomeFantasia, f.cnpj, f.cidade};
     for (std::size_t t = 0; t < entry.rows.size(); ++t) cells[7 + t] = std::to_string(entry.rows[t]);
     return cells;
 }

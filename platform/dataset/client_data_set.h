@@ -132,6 +132,9 @@ public:
     std::optional<std::size_t> fieldIndex(std::string_view name) const;
     FieldRef fieldByName(std::string_view name);
     const Row& currentRow() const;
+    // The current record as it was when its editing began (or when a refused store gave it
+    // back): empty while inserting or browsing.
+    const Row& recordBeforeEditing() const { return backup_; }
     const std::vector<Row>& rows() const { return rows_; }
 
     // For FieldRef.

@@ -38,6 +38,7 @@ constexpr std::string_view kPosologia = "POSOLOGIA OBRIGATORIA..................
 constexpr std::string_view kConvenio = "NOME DO CONVENIO PADRAO........................:";
 constexpr std::string_view kRepetirPedido = "HABILITAR BOTAO \"REPETIR PEDIDO\"...............:";
 constexpr std::string_view kValidarCnpj = "VALIDAR CNPJ...................................:";
+constexpr std::string_view kValidarIe = "VALIDAR IE.....................................:";
 
 // A setting's line: the label, the separator of column 49, the value from column 50, a line end.
 std::string line(std::string_view label, std::string_view value, std::string_view end = "\r\n") {
@@ -101,7 +102,7 @@ SuiteConfig load(const std::string& bytes) {
 }  // namespace
 
 TEST(SuiteSettings, OneRowPerLabelWithItsKindAndCapacity) {
-    ASSERT_EQ(kSettings.size(), 132u);
+    ASSERT_EQ(kSettings.size(), 133u);  // the suite's 132 and this program's "VALIDAR IE"
     int withQuotes = 0;
     std::set<std::string_view> labels;
     for (std::size_t i = 0; i < kSettings.size(); ++i) {
@@ -132,6 +133,7 @@ TEST(SuiteSettings, OneRowPerLabelWithItsKindAndCapacity) {
         {kCor, SettingKind::Integer, std::string_view::npos},
         {kLog, SettingKind::FixedText, 3},
         {kValidarCnpj, SettingKind::FixedText, 30},
+        {kValidarIe, SettingKind::FixedText, 30},
         {kRepetirPedido, SettingKind::FixedText, 30},
         {"INCLUIR TEXTO \"PEDIDO\" OU \"ORCAM\" NA REQUISICAO:", SettingKind::FixedText, 30},
         {"OCULTAR BOTAO \"INSERIR\" NA PESQUISA DE MEDICO..:", SettingKind::FixedText, 30},
@@ -144,10 +146,11 @@ TEST(SuiteSettings, OneRowPerLabelWithItsKindAndCapacity) {
     }
     int fixed30 = 0;
     for (const Setting& s : kSettings) fixed30 += s.kind == SettingKind::FixedText && s.capacity == 30;
-    EXPECT_EQ(fixed30, 132 - 7);
+    EXPECT_EQ(fixed30, 133 - 7);
 
     EXPECT_EQ(kSettings.front().label, kIpServidor);
-    EXPECT_EQ(kSettings.back().label, kValidarCnpj);
+    EXPECT_EQ(kSettings[131].label, kValidarCnpj);
+    EXPECT_EQ(kSettings.back().label, kValidarIe);
     EXPECT_EQ(findSetting(quivanel::text::lowerAscii(kIpServidor)), nullptr);
     EXPECT_EQ(findSetting(kIpServidor.substr(0, 47)), nullptr);
     EXPECT_EQ(findSetting(""), nullptr);
@@ -349,12 +352,28 @@ TEST(SuiteConfigFile, CnpjCheck) {
         SCOPED_TRACE(c.value.value_or("(no line)"));
         const SuiteConfig config = load(line(kIpServidor, "HOST") + (c.value ? line(kValidarCnpj, *c.value) : ""));
         EXPECT_EQ(cnpjCheckEnabled(config), c.enabled);
+        EXPECT_TRUE(ieCheckEnabled(config)) << "the CNPJ's setting governs the CNPJ alone";
     }
     SuiteConfig direct;
     direct.validarCnpj = "\xF1";  // ñ
     EXPECT_TRUE(cnpjCheckEnabled(direct));
     direct.validarCnpj = "n";
     EXPECT_FALSE(cnpjCheckEnabled(direct));
+}
+
+TEST(SuiteConfigFile, IeCheck) {
+    struct Case { std::optional<std::string> value; bool enabled; };
+    const Case cases[] = {
+        {"N", false}, {"nao", false}, {"  n  ", false}, {"S", true}, {"", true}, {std::nullopt, true}, {"\tN", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value.value_or("(no line)"));
+        const SuiteConfig config =
+            load(line(kValidarCnpj, "N") + (c.value ? line(kValidarIe, *c.value) : ""));
+        EXPECT_EQ(ieCheckEnabled(config), c.enabled);
+        EXPECT_FALSE(cnpjCheckEnabled(config));
+    }
+    EXPECT_TRUE(ieCheckEnabled(SuiteConfig{}));
 }
 
 TEST(SuiteConfigFile, FolderInPlaceOfTheFile) {

@@ -29,20 +29,21 @@ struct RecordingWindowLink : data::SupplierWindowLink {
         whileBoxShown();
     }};
     RecordingEdit editFormula{"EditFormula", 0, 0xFFFFFF, &focused}, dbEdit1{"DBEdit1", 1, 0xFFFFFF, &focused},
-        dbEdit12{"DBEdit12", 11, 0xFFFFFF, &focused};
+        dbEdit12{"DBEdit12", 11, 0xFFFFFF, &focused}, dbEdit13{"DBEdit13", 12, 0xFFFFFF, &focused};
 
     void focusEditFormula() override { ++focusRequests; }
     bool searchButtonEnabled() const override { return !searching; }
     void VoltarCorDBEdit() override {
         ++colourRestores;
-        fb.VoltarCorDBEdit({&editFormula, &dbEdit1, &dbEdit12});
+        fb.VoltarCorDBEdit({&editFormula, &dbEdit1, &dbEdit12, &dbEdit13});
     }
     data::RememberedSupplier& remembered() override { return pair; }
     window::ValidationFeedback& feedback() override { return fb; }
     window::MarkableEdit& markable(Edit e) override {
         return e == Edit::EditFormula ? static_cast<window::MarkableEdit&>(editFormula)
              : e == Edit::DBEdit1     ? dbEdit1
-                                      : dbEdit12;
+             : e == Edit::DBEdit12    ? dbEdit12
+                                      : dbEdit13;
     }
     std::string cnpjEditText() override { return cnpj; }
     void showNotice() override { ++notices; }

@@ -50,7 +50,8 @@ private:
     data::RememberedSupplier remembered_;
     window::ValidationFeedback feedback_{
         [this](const std::string& caption, const std::string& text) { boxes.emplace_back(caption, text); }};
-    std::array<NamedEdit, 3> edits_{NamedEdit{"EditFormula", 0}, NamedEdit{"DBEdit1", 1}, NamedEdit{"DBEdit12", 11}};
+    std::array<NamedEdit, 4> edits_{NamedEdit{"EditFormula", 0}, NamedEdit{"DBEdit1", 1}, NamedEdit{"DBEdit12", 11},
+                                    NamedEdit{"DBEdit13", 12}};
 };
 
 }  // namespace quivanel::fixtures

@@ -25,10 +25,11 @@ namespace {
 constexpr int kWorkstations = 8;
 constexpr auto kRunFor = 3s;
 // Suppliers every workstation edits, each in a column of its own, so that what each was told it
-// stored can be checked apart while they still contend for the same rows.
+// stored can be checked apart while they still contend for the same rows. Columns the validation
+// leaves alone: a typed I.E would be checked by its state's rule.
 constexpr const char* kSharedCodes[] = {"0001", "0002"};
 constexpr const char* kOwnColumn[kWorkstations] = {"ENDERECO", "COMPLEMENTO", "CIDADE", "TEL",
-                                                   "FAX",      "E_MAIL",      "SITE",   "IE"};
+                                                   "FAX",      "E_MAIL",      "SITE",   "IM"};
 // The five tables that record suppliers by trade name, with the column that finds the rows
 // written for one supplier.
 constexpr struct {

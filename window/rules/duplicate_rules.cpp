@@ -2,6 +2,7 @@
 
 #include "platform/text/casing.h"
 #include "window/rules/cnpj_rules.h"
+#include "window/rules/ie_rules.h"
 #include "window/rules/name_rules.h"
 
 #include <numeric>
@@ -67,20 +68,47 @@ std::string tradeNameKey(std::string_view tradeName) {
     return key;
 }
 
+std::string ieKey(std::string_view ie, std::string_view estado) {
+    std::string key = ruleState(estado);
+    if (key.empty()) return {};
+    key += ' ';
+    const std::size_t digitsFrom = key.size();
+    for (char c : ie)
+        if (c >= '0' && c <= '9') key += c;
+    if (key.size() == digitsFrom) return {};
+    return key;
+}
+
+std::string sharedWhat(const DuplicateMember& member) {
+    std::vector<const char*> shared;
+    if (member.sameCnpj) shared.push_back("CNPJ");
+    if (member.sameTradeName) shared.push_back("nome fantasia");
+    if (member.sameIe) shared.push_back("I.E");
+    std::string what;
+    for (std::size_t i = 0; i < shared.size(); ++i) {
+        if (i > 0) what += i + 1 == shared.size() ? " e " : ", ";
+        what += shared[i];
+    }
+    if (!what.empty()) what[0] = text::upperAscii(what[0]);
+    return what;
+}
+
 std::vector<DuplicateGroup> findDuplicateGroups(const std::vector<SupplierFacts>& suppliers) {
     Joins joins(suppliers.size());
     const std::vector<bool> sameCnpj =
         joinByKey(suppliers, joins, [](const SupplierFacts& s) { return cnpjKey(s.cnpj); });
     const std::vector<bool> sameName =
         joinByKey(suppliers, joins, [](const SupplierFacts& s) { return tradeNameKey(s.nomeFantasia); });
+    const std::vector<bool> sameIe =
+        joinByKey(suppliers, joins, [](const SupplierFacts& s) { return ieKey(s.ie, s.estado); });
 
     std::vector<DuplicateGroup> groups;
     std::unordered_map<std::size_t, std::size_t> groupOfRoot;
     for (std::size_t i = 0; i < suppliers.size(); ++i) {
-        if (!sameCnpj[i] && !sameName[i]) continue;
+        if (!sameCnpj[i] && !sameName[i] && !sameIe[i]) continue;
         const auto [entry, isNew] = groupOfRoot.emplace(joins.root(i), groups.size());
         if (isNew) groups.emplace_back();
-        groups[entry->second].members.push_back({i, sameCnpj[i], sameName[i]});
+        groups[entry->second].members.push_back({i, sameCnpj[i], sameName[i], sameIe[i]});
     }
     return groups;
 }

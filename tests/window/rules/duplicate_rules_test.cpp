@@ -68,3 +68,46 @@ TEST(DuplicateGroups, NoneInARegisterWithoutDuplicates) {
     EXPECT_TRUE(findDuplicateGroups({}).empty());
     EXPECT_TRUE(findDuplicateGroups({{"0001", "A", "A", "", ""}, {"0002", "B", "B", "", ""}}).empty());
 }
+
+TEST(DuplicateKeys, AnIeIsItsDigitsWithinItsState) {
+    EXPECT_EQ(ieKey("110.042.490.114", "SP"), ieKey("110042490114", " sp"));
+    EXPECT_EQ(ieKey("P-01100424.3/002", "SP"), ieKey("011004243002", "SP"));  // digits only, as compared
+    EXPECT_NE(ieKey("110.042.490.114", "SP"), ieKey("110.042.490.114", "MG"));
+    EXPECT_NE(ieKey("110.042.490.114", "SP"), ieKey("110.042.490.115", "SP"));
+    for (const char* none : {"", "ISENTO", "isento", " ./- "}) EXPECT_EQ(ieKey(none, "SP"), "") << none;
+    EXPECT_EQ(ieKey("110.042.490.114", ""), "");
+    EXPECT_EQ(ieKey("110.042.490.114", "  "), "");
+}
+
+TEST(DuplicateGroups, SuppliersSharingAnIeInOneStateGroup) {
+    std::vector<SupplierFacts> suppliers = {
+        {"0001", "Alfa Ltda", "Alfa", "", "", "110.042.490.114", "SP"},
+        {"0002", "Beta Ltda", "Beta", "", "", "110042490114", "SP"},       // 0001's, without the mask
+        {"0003", "Gama Ltda", "Gama", "", "", "110.042.490.114", "MG"},    // the same digits in another state
+        {"0004", "Delta Ltda", "Delta", "", "", "ISENTO", "SP"},
+        {"0005", "Epsilon Ltda", "Epsilon", "", "", "ISENTO", "SP"},       // exempt twice is no duplicate
+        {"0006", "Zeta Ltda", "Zeta", "", "", "99.999.99-3", ""},
+        {"0007", "Eta Ltda", "Eta", "", "", "99999993", ""},               // without a state, never
+        {"0008", "Teta Ltda", "Alfa", "", "", "", "SP"},                   // 0001's trade name
+    };
+    const std::vector<DuplicateGroup> groups = findDuplicateGroups(suppliers);
+    ASSERT_EQ(groups.size(), 1u);
+    const auto& m = groups[0].members;
+    ASSERT_EQ(m.size(), 3u);
+    EXPECT_EQ(suppliers[m[0].index].code, "0001");
+    EXPECT_EQ(suppliers[m[1].index].code, "0002");
+    EXPECT_EQ(suppliers[m[2].index].code, "0008");
+    EXPECT_EQ(sharedWhat(m[0]), "Nome fantasia e I.E");
+    EXPECT_EQ(sharedWhat(m[1]), "I.E");
+    EXPECT_EQ(sharedWhat(m[2]), "Nome fantasia");
+}
+
+TEST(DuplicateGroups, WhatAMemberSharesInWords) {
+    struct Case { bool cnpj, name, ie; const char* what; };
+    const Case cases[] = {
+        {true, false, false, "CNPJ"},          {false, true, false, "Nome fantasia"},
+        {true, true, false, "CNPJ e nome fantasia"}, {true, false, true, "CNPJ e I.E"},
+        {true, true, true, "CNPJ, nome fantasia e I.E"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(sharedWhat({0, c.cnpj, c.name, c.ie}), c.what);
+}
