@@ -111,7 +111,7 @@ TEST_F(ImportNfe, KnownSupplierBecomesCurrentAndItsTickedDifferencesAreStoredThr
                               "[x] Endere\xE7o: Rua Tenente Azevedo, 310 -> RUA VERGUEIRO, 2016 - CONJ 42",
                               "[x] Bairro: Aclima\xE7\xE3o -> VILA MARIANA",
                               "[x] CEP: 01528-000 -> 04102-000",
-                              "[x] I.E:  -> 148223061117"}));
+                              "[x] I.E:  -> 148223065113"}));
     EXPECT_EQ(dialogNotices, "Nome Fantasia, se marcado: o novo nome passa tamb\xE9m para NFISCAL, COMPRAS, ESTLOTE, "
                              "MOVEST e COMPEDID quando o fornecedor for gravado.");
 
@@ -127,7 +127,7 @@ TEST_F(ImportNfe, KnownSupplierBecomesCurrentAndItsTickedDifferencesAreStoredThr
     EXPECT_EQ(stored("0008", "ENDERECO"), "RUA VERGUEIRO, 2016 - CONJ 42");
     EXPECT_EQ(stored("0008", "COMPLEMENTO"), "VILA MARIANA");
     EXPECT_EQ(stored("0008", "CEP"), "04102-000");
-    EXPECT_EQ(stored("0008", "IE"), "148223061117");
+    EXPECT_EQ(stored("0008", "IE"), "148223065113");
     EXPECT_EQ(stored("0008", "NOMEFANTASIA"), "Aclimacao Quimica");
     const auto after = tables();
     for (const char* table : kFiveTables) EXPECT_EQ(after.at(table), before.at(table)) << table;

@@ -31,7 +31,7 @@ TEST(NfeReader, ReadsTheIssuerWithOrWithoutNfeProcIntoWindows1252) {
     EXPECT_EQ(known.issuer->xCpl.text, "CONJ 42");
     EXPECT_EQ(known.issuer->cep.text, "04102000");
     EXPECT_FALSE(known.issuer->xFant.replaced);
-    EXPECT_EQ(known.issuer->ie.text, "148223061117");  // emit's, not the buyer's
+    EXPECT_EQ(known.issuer->ie.text, "148223065113");  // emit's, not the buyer's
 
     // NFe alone; a predefined entity; a letter Windows-1252 lacks (Ō) written plain; no xFant.
     const NfeReading unknown = readNfe(source("db/demo-nfe/35261247218396000101550010000018731876543219-nfe.xml"));

@@ -21,7 +21,7 @@ NfeIssuer aclimacao() {
     i.uf.text = "SP";
     i.cep.text = "01528000";
     i.fone.text = "1121785098";
-    i.ie.text = "148223061117";
+    i.ie.text = "148223065113";
     return i;
 }
 
@@ -46,12 +46,12 @@ TEST(NfeSupplierColumns, EachInvoiceValueGoesWhereTypingItWouldHaveGone) {
         {"a complete issuer", [](NfeIssuer&) {},
          {"NOME=ACLIMACAO PRODUTOS QUIMICOS LTDA", "NOMEFANTASIA=ACLIMACAO QUIMICA", "ENDERECO=RUA TENENTE AZEVEDO, 310",
           "COMPLEMENTO=ACLIMACAO", "CEP=01528-000", "CIDADE=Sao Paulo", "ESTADO=SP", "TEL=1121785098",
-          "CNPJ=66619345000136", "IE=148223061117"}},
+          "CNPJ=66619345000136", "IE=148223065113"}},
         {"no trade name: the corporate name, cut to the trade name's 35",
          [](NfeIssuer& i) { i.xFant.text.clear(); },
          {"NOME=ACLIMACAO PRODUTOS QUIMICOS LTDA", "NOMEFANTASIA=ACLIMACAO PRODUTOS QUIMICOS LTDA", "ENDERECO=RUA TENENTE AZEVEDO, 310",
           "COMPLEMENTO=ACLIMACAO", "CEP=01528-000", "CIDADE=Sao Paulo", "ESTADO=SP", "TEL=1121785098",
-          "CNPJ=66619345000136", "IE=148223061117"}},
+          "CNPJ=66619345000136", "IE=148223065113"}},
         {"long names, a complement that fits, a city of particles, a small state, ISENTO, an I.M",
          [&](NfeIssuer& i) {
              i.xNome.text = "INDUSTRIA E COMERCIO DE INSUMOS FARMACEUTICOS DO VALE LTDA";
@@ -73,7 +73,7 @@ TEST(NfeSupplierColumns, EachInvoiceValueGoesWhereTypingItWouldHaveGone) {
          },
          {"NOME=ACLIMACAO PRODUTOS QUIMICOS LTDA", "NOMEFANTASIA=ACLIMACAO QUIMICA",
           "ENDERECO=AVENIDA DOUTOR JOSE BONIFACIO COUTINHO, |cut", "COMPLEMENTO=ACLIMACAO", "CEP=01528-000",
-          "CIDADE=Sao Paulo", "ESTADO=SP", "TEL=1121785098", "CNPJ=66619345000136", "IE=148223061117"}},
+          "CIDADE=Sao Paulo", "ESTADO=SP", "TEL=1121785098", "CNPJ=66619345000136", "IE=148223065113"}},
         {"only what the invoice holds; an odd CEP as it is; an alphanumeric CNPJ; replaced letters",
          [](NfeIssuer& i) {
              i = NfeIssuer{};
@@ -137,7 +137,7 @@ TEST(NfeSupplierDifferences, OnlyRealDifferencesAndTheTradeNameUnticked) {
     EXPECT_EQ(rows, (std::vector<std::string>{"NOMEFANTASIA: Aclimacao Quimica -> ACLIMACAO QUIMICA FINA [ ]",
                                               "ENDERECO: Rua Tenente Azevedo, 310 -> RUA VERGUEIRO, 2000 [x]",
                                               "TEL: (11) 2178-5098 -> 1121785099 [x]",
-                                              "IE:  -> 148223061117 [x]"}));
+                                              "IE:  -> 148223065113 [x]"}));
 }
 
 TEST(NfeSupplierDifferences, SameValueRulesByColumn) {
@@ -145,7 +145,7 @@ TEST(NfeSupplierDifferences, SameValueRulesByColumn) {
     const Case cases[] = {
         {"CEP", "01528-000", "01528000", true},     {"CEP", "01528-000", "01528001", false},
         {"TEL", "(11) 2178-5098", "1121785098", true},
-        {"IE", "148.223.061.117", "148223061117", true}, {"IE", "isento", "ISENTO", true},
+        {"IE", "148.223.065.113", "148223065113", true}, {"IE", "isento", "ISENTO", true},
         {"ESTADO", "SP", "sp", true},               {"ESTADO", "SP", "RJ", false},
         {"CIDADE", "S\xE3o Paulo", "Sao  Paulo", true}, {"ENDERECO", "Rua A, 1", "Rua A 1", false},
         {"NOME", "Alfa  Cia", "ALFA & CIA", true},  // stored, the sign is gone
