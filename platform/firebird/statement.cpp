@@ -8,10 +8,12 @@
 #include "platform/firebird/transaction.h"
 #include "platform/trace/trace.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 namespace quivanel::fb {
 namespace {
@@ -545,6 +547,27 @@ Value Statement::value(std::size_t i) const {
 
 std::int64_t Statement::affectedRows() const {
     return gated(impl_->connection, [&] { return impl_->affectedRows(); });
+}
+
+std::string Statement::plan() const {
+    return gated(impl_->connection, [&] {
+        const char item = isc_info_sql_get_plan;
+        // A plan longer than the buffer comes back truncated: ask again with more room.
+        for (std::size_t size = 1024;; size *= 4) {
+            std::vector<char> info(size);
+            ISC_STATUS_ARRAY status;
+            if (impl_->library.isc_dsql_sql_info(status, &impl_->handle, 1, &item, static_cast<short>(size - 1),
+                                                 info.data()))
+                impl_->fail(status, "plan");
+            if (info[0] == isc_info_sql_get_plan) {
+                const auto length = static_cast<std::size_t>(infoInteger(info.data() + 1, 2));
+                std::string plan(info.data() + 3, std::min(length, size - 3));
+                const std::size_t start = plan.find_first_not_of(" \n");
+                return start == std::string::npos ? std::string() : plan.substr(start);
+            }
+            if (info[0] != isc_info_truncated || size >= 32768) return std::string();
+        }
+    });
 }
 
 }  // namespace quivanel::fb
