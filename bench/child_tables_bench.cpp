@@ -31,6 +31,7 @@
 #include "platform/text/casing.h"
 #include "platform/widgets/reporting_application.h"
 #include "window/duplicate_list.h"
+#include "window/rules/cnpj_rules.h"
 
 #include <algorithm>
 #include <chrono>
@@ -112,36 +113,72 @@ struct Ratio {
     double ms, floor;
 };
 
-// The supplier renamed through the window and back by the floor, `rounds` times each.
-Ratio renames(bench::BenchWindow& window, fb::Connection& floor, const std::string& code, int rounds) {
-    ds::ClientDataSet& suppliers = window.dm.Fornecedor;
-    const std::string names[2] = {"Insumos Farma " + code, "Farma Sul " + code};
-    std::vector<double> ours, floors;
-    for (int round = 0; round < rounds; ++round) {
-        suppliers.refresh();  // the floor's rename back, read before the next one
-        if (!suppliers.locateKey(code)) throw std::runtime_error("supplier " + code + " not found");
-        suppliers.edit();
-        suppliers.fieldByName("NOMEFANTASIA").setAsString(names[1]);
-        ours.push_back(millisecondsOf([&] { suppliers.post(); }));
-        requireNoMessage("the rename");
-        floors.push_back(millisecondsOf([&] {
-            fb::Transaction transaction = floor.startTransaction();
-            for (const data::PropagationTable& t : data::kPropagationTables) {
-                fb::Statement carry(transaction, std::string("update ") + t.table +
-                                                     " set FORNECEDOR = ? where upper(FORNECEDOR) = upper(?)");
-                carry.execute({names[0], text::upperAscii(names[1])});
-            }
-            fb::Statement own(transaction, "update FORNECED set NOMEFANTASIA = ? where CODIGO = ?");
-            own.execute({names[0], code});
-            transaction.commit();
-        }));
+struct Rename {
+    double ms, updates, store;  // the window's, the UPDATEs' alone, the whole store's floor
+};
+
+// The UPDATEs of the rows under `from` and of the supplier's own row, in one transaction.
+void floorUpdates(fb::Connection& connection, const std::string& code, const std::string& from, const std::string& to) {
+    fb::Transaction transaction = connection.startTransaction();
+    for (const data::PropagationTable& t : data::kPropagationTables) {
+        fb::Statement carry(transaction,
+                            std::string("update ") + t.table + " set FORNECEDOR = ? where upper(FORNECEDOR) = upper(?)");
+        carry.execute({to, text::upperAscii(from)});
     }
-    return {bench::median(ours), bench::median(floors)};
+    fb::Statement own(transaction, "update FORNECED set NOMEFANTASIA = ? where CODIGO = ?");
+    own.execute({to, code});
+    transaction.commit();
 }
 
-void printRename(const char* what, std::int64_t rows, const Ratio& r, bool withGoal) {
-    std::printf("  rename, %-16s %8lld rows: %9.2f ms, floor %9.2f ms, %s\n", what, static_cast<long long>(rows), r.ms,
-                r.floor, withGoal ? against(r.ms / r.floor, kGoal).c_str() : "");
+// What a store that renames must do at the least: its checks in a read-only transaction, the
+// UPDATEs and their commit, and a read of the one row written.
+void floorStore(fb::Connection& connection, const bench::BatchSupplier& supplier, const std::string& from,
+                const std::string& to) {
+    auto readAll = [](fb::Statement& statement, const fb::Params& params) {
+        statement.execute(params);
+        while (statement.fetch()) {
+        }
+    };
+    {
+        fb::Transaction transaction = connection.startTransaction(fb::TransactionKind::ReadOnly);
+        fb::Statement cnpj(transaction, window::cnpjUniquenessSql(supplier.cnpj));
+        readAll(cnpj, {});
+        fb::Statement same(transaction, "select CODIGO from FORNECED where upper(NOMEFANTASIA) = upper(?)");
+        readAll(same, {text::upperAscii(to)});
+        transaction.commit();
+    }
+    floorUpdates(connection, supplier.code, from, to);
+    fb::Transaction transaction = connection.startTransaction(fb::TransactionKind::ReadOnly);
+    fb::Statement row(transaction, "select " + data::supplierColumnList() + " from FORNECED where CODIGO = ?");
+    readAll(row, {supplier.code});
+    transaction.commit();
+}
+
+// The supplier renamed through the window, then back and forth by the floors, `rounds` times.
+Rename renames(bench::BenchWindow& window, fb::Connection& floor, const bench::BatchSupplier& supplier, int rounds) {
+    ds::ClientDataSet& suppliers = window.dm.Fornecedor;
+    const std::string& code = supplier.code;
+    const std::string a = supplier.nomeFantasia, b = "Farma Sul " + code;
+    std::vector<double> ours, updates, stores;
+    for (int round = 0; round < rounds; ++round) {
+        suppliers.refresh();  // the floors' renames, read before the next one
+        if (!suppliers.locateKey(code)) throw std::runtime_error("supplier " + code + " not found");
+        suppliers.edit();
+        suppliers.fieldByName("NOMEFANTASIA").setAsString(b);
+        ours.push_back(millisecondsOf([&] { suppliers.post(); }));
+        requireNoMessage("the rename");
+        stores.push_back(millisecondsOf([&] { floorStore(floor, supplier, b, a); }));
+        updates.push_back(millisecondsOf([&] { floorUpdates(floor, code, a, b); }));
+        updates.push_back(millisecondsOf([&] { floorUpdates(floor, code, b, a); }));
+    }
+    return {bench::median(ours), bench::median(updates), bench::median(stores)};
+}
+
+void printRename(const char* what, std::int64_t rows, const Rename& r, bool withGoal) {
+    std::printf("  rename, %-10s %7lld rows: %8.2f ms; floor: the UPDATEs %8.2f ms, %s; a store with them %8.2f ms, %s\n",
+                what, static_cast<long long>(rows), r.ms, r.updates,
+                withGoal ? against(r.ms / r.updates, kGoal).c_str() : "-", r.store,
+                withGoal ? against(r.ms / r.store, kGoal).c_str() : "-");
 }
 
 // The rows of each name counted by index, or without the index one pass over each table.
@@ -221,10 +258,11 @@ void batches(const fs::path& base, std::vector<bench::BatchSupplier> suppliers) 
     const Ratio none = measure("none-renamed");
     {
         fb::Connection connection(on(base));
-        for (std::size_t i = 9; i < suppliers.size(); i += 10) {
-            suppliers[i].tradeNameBefore = text::upperAscii(suppliers[i].nomeFantasia);
-            connection.executeDirect("update FORNECED set NOMEFANTASIA = ? where CODIGO = ?",
-                                     {suppliers[i].tradeNameBefore, suppliers[i].code});
+        // One in ten of every size, so they carry about a tenth of the rows: ranks 5, 15, 25...
+        for (int rank = 5; rank <= static_cast<int>(suppliers.size()); rank += 10) {
+            bench::BatchSupplier& s = suppliers.at(std::stoi(bench::codeOfRank(rank)) - 1);
+            s.tradeNameBefore = text::upperAscii(s.nomeFantasia);
+            connection.executeDirect("update FORNECED set NOMEFANTASIA = ? where CODIGO = ?", {s.tradeNameBefore, s.code});
         }
     }
     const Ratio tenth = measure("tenth-renamed");
@@ -253,19 +291,20 @@ double measureAt(const fs::path& templateFile, const fs::path& folder, double sc
         bench::fillRegister(connection, suppliers);
         bench::fillChildTables(connection, suppliers, sizes);
     }
-    const std::string few = bench::codeOfRank(kFewRowsRank), many = bench::codeOfRank(1);
+    const bench::BatchSupplier& few = suppliers.at(std::stoi(bench::codeOfRank(kFewRowsRank)) - 1);
+    const bench::BatchSupplier& many = suppliers.at(std::stoi(bench::codeOfRank(1)) - 1);
 
     auto renamesOn = [&](const fs::path& file, int fewRounds, int manyRounds, bool withGoal) {
         fb::Connection floor(on(file));
         floor.open();
-        const std::int64_t fewRows = rowsUnder(floor, "Insumos Farma " + few);
-        const std::int64_t manyRows = rowsUnder(floor, "Insumos Farma " + many);
+        const std::int64_t fewRows = rowsUnder(floor, few.nomeFantasia);
+        const std::int64_t manyRows = rowsUnder(floor, many.nomeFantasia);
         bench::BenchWindow window(folder / "window", on(file), *messages);
-        const Ratio fewRatio = renames(window, floor, few, fewRounds);
-        printRename("few rows,", fewRows, fewRatio, withGoal);
+        const Rename fewRenamed = renames(window, floor, few, fewRounds);
+        printRename("few rows,", fewRows, fewRenamed, withGoal);
         printRename("most rows,", manyRows, renames(window, floor, many, manyRounds), withGoal);
         std::fflush(stdout);
-        return fewRatio.ms / fewRatio.floor;
+        return fewRenamed.ms / fewRenamed.store;
     };
 
     if (full) {
@@ -320,7 +359,7 @@ int main(int argc, char** argv) {
                     argc == 4 ? " (the server given is not used)" : "");
         const double atSize = measureAt(argv[1], folder / "full", scale, true);
         const double atTenth = measureAt(argv[1], folder / "tenth", scale / 10, false);
-        std::printf("rename of few rows at a tenth of the rows against at full size: %s\n",
+        std::printf("rename of few rows against a store with its UPDATEs, at full size against at a tenth of the rows: %s\n",
                     against(std::max(atSize, atTenth) / std::min(atSize, atTenth), 1.5).c_str());
         result = missed ? 1 : 0;
     } catch (const std::exception& e) {

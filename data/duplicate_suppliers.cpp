@@ -14,7 +14,7 @@ namespace {
 
 enum Column { kCodigo = 0, kNome = 1, kNomeFantasia = 2, kCidade = 6, kCnpj = 12 };
 
-// Codes or names asked for in one statement; the text stays the same, so it is kept prepared.
+// Codes asked for in one statement; the text stays the same, so it is kept prepared.
 constexpr std::size_t kBatch = 64;
 
 std::string textOf(const fb::Value& v) {
@@ -64,7 +64,7 @@ std::string batchList(const char* item) {
 }
 
 // Runs `run` on `values` kBatch at a time, the last batch filled up with its last value (asking
-// for one twice changes nothing the statements read).
+// for one twice changes nothing the statement reads).
 void inBatches(const std::vector<std::string>& values, const std::function<void(const fb::Params&)>& run) {
     for (std::size_t start = 0; start < values.size(); start += kBatch) {
         fb::Params batch;
@@ -99,9 +99,19 @@ std::vector<ReadSupplier> readPickedSuppliers(fb::Connection& connection, const 
     fb::Transaction transaction = connection.startTransaction(fb::TransactionKind::Snapshot);
     std::vector<window::SupplierFacts> all;
     fb::gated(connection, [&] {
+        // Room for every supplier at once: a vector grown as it fills holds up to twice as much.
+        fb::Statement count(transaction, "select count(*) from FORNECED");
+        count.execute();
+        if (count.fetch()) all.reserve(static_cast<std::size_t>(std::get<std::int64_t>(count.value(0))));
         fb::Statement statement(transaction, "select " + supplierColumnList() + " from FORNECED order by CODIGO");
         statement.execute();
-        while (statement.fetch()) all.push_back(factsOf(rowOf(statement)));
+        while (statement.fetch()) {
+            // Grouping looks at the keys alone; the names and city shown come with the rows picked.
+            window::SupplierFacts keys = factsOf(rowOf(statement));
+            keys.nome = {};
+            keys.cidade = {};
+            all.push_back(std::move(keys));
+        }
     });
     const std::vector<std::size_t> chosen = pick(all);
 
@@ -135,41 +145,39 @@ std::vector<TradeNameRows> countTradeNameRows(fb::Connection& connection,
     std::unordered_map<std::string, std::vector<std::size_t>> wanted;
     for (std::size_t i = 0; i < suppliers.size(); ++i)
         if (!suppliers[i]->tradeNameUpper.empty()) wanted[suppliers[i]->tradeNameUpper].push_back(i);
-    std::vector<std::string> names;
-    for (const auto& [name, indices] : wanted) names.push_back(name);
 
     fb::Transaction transaction = connection.startTransaction(fb::TransactionKind::ReadOnly);
     for (std::size_t t = 0; t < std::size(kPropagationTables); ++t) {
         const std::string table = kPropagationTables[t].table;
-        auto add = [&](fb::Statement& statement) {
-            while (statement.fetch()) {
-                const auto found = wanted.find(withoutTrailingBlanks(statement.text(0)));
-                if (found == wanted.end()) continue;
-                const auto rows = std::get<std::int64_t>(statement.value(1));
-                for (std::size_t i : found->second) counts[i][t] += rows;
-            }
-        };
         // Each table's reading goes through the connection's gate at once, the progress is told on
         // the caller's thread.
         fb::gated(connection, [&] {
-            if (names.empty()) return;
-            // The names matched as a renamed supplier's rows are: the database's UPPER on both sides.
-            fb::Statement byName(transaction, "select upper(FORNECEDOR), count(*) from " + table +
-                                                  " where upper(FORNECEDOR) in (" + batchList("upper(?)") +
-                                                  ") group by 1");
+            if (wanted.empty()) return;
+            // The names matched as a renamed supplier's rows are: the database's UPPER on both
+            // sides, one name at a time (grouped in one statement, the server would walk the whole
+            // index in its order).
+            fb::Statement byName(transaction,
+                                 "select count(*) from " + table + " where upper(FORNECEDOR) = upper(?)");
             if (servedByIndex(byName)) {
-                inBatches(names, [&](const fb::Params& batch) {
-                    byName.execute(batch);
-                    add(byName);
-                });
+                for (const auto& [name, indices] : wanted) {
+                    byName.execute({name});
+                    byName.fetch();
+                    const auto rows = std::get<std::int64_t>(byName.value(0));
+                    for (std::size_t i : indices) counts[i][t] += rows;
+                }
                 return;
             }
-            // Without the index each batch would read the whole table: one pass, whatever the
+            // Without the index each name would read the whole table: one pass, whatever the
             // number of names.
             fb::Statement pass(transaction,
                                "select upper(FORNECEDOR), count(*) from " + table + " where FORNECEDOR is not null group by 1");
             pass.execute();
-            add(pass);
+            while (pass.fetch()) {
+                const auto found = wanted.find(withoutTrailingBlanks(pass.text(0)));
+                if (found == wanted.end()) continue;
+                const auto rows = std::get<std::int64_t>(pass.value(1));
+                for (std::size_t i : found->second) counts[i][t] += rows;
+            }
         });
         if (progress) progress(static_cast<int>(t) + 1);
     }

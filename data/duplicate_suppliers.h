@@ -27,12 +27,13 @@ struct ReadSupplier {
 // Every supplier, ordered by code.
 std::vector<ReadSupplier> readSuppliers(fb::Connection& connection);
 
-// Indices into the facts of every supplier: those whose whole rows are wanted.
-using SupplierPick = std::function<std::vector<std::size_t>(const std::vector<window::SupplierFacts>& all)>;
+// Indices into the keys of every supplier: those whose whole rows are wanted.
+using SupplierPick = std::function<std::vector<std::size_t>(const std::vector<window::SupplierFacts>& keys)>;
 
-// The suppliers `pick` chooses from the facts of the whole register (ordered by code), in the
-// order it gives them, read in one consistent view. Only the facts of the register and the rows
-// picked are held, never every row at once.
+// The suppliers `pick` chooses from the keys of the whole register (ordered by code: the facts
+// without the corporate name and city, which grouping does not look at), in the order it gives
+// them, read in one consistent view. Only the keys of the register and the rows picked are held,
+// never every row at once.
 std::vector<ReadSupplier> readPickedSuppliers(fb::Connection& connection, const SupplierPick& pick);
 
 // Rows of NFISCAL, COMPRAS, ESTLOTE, MOVEST and COMPEDID (in that order) whose FORNECEDOR is the

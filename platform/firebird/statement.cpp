@@ -552,20 +552,20 @@ std::int64_t Statement::affectedRows() const {
 std::string Statement::plan() const {
     return gated(impl_->connection, [&] {
         const char item = isc_info_sql_get_plan;
-        // A plan longer than the buffer comes back truncated: ask again with more room.
-        for (std::size_t size = 1024;; size *= 4) {
+        // A plan longer than the room given comes back cut short, ending in "...": ask again with
+        // more room, up to what the call can give.
+        for (std::size_t size = 1024;; size = std::min<std::size_t>(size * 4, 32767)) {
             std::vector<char> info(size);
             ISC_STATUS_ARRAY status;
-            if (impl_->library.isc_dsql_sql_info(status, &impl_->handle, 1, &item, static_cast<short>(size - 1),
+            if (impl_->library.isc_dsql_sql_info(status, &impl_->handle, 1, &item, static_cast<short>(size),
                                                  info.data()))
                 impl_->fail(status, "plan");
-            if (info[0] == isc_info_sql_get_plan) {
-                const auto length = static_cast<std::size_t>(infoInteger(info.data() + 1, 2));
-                std::string plan(info.data() + 3, std::min(length, size - 3));
-                const std::size_t start = plan.find_first_not_of(" \n");
-                return start == std::string::npos ? std::string() : plan.substr(start);
-            }
-            if (info[0] != isc_info_truncated || size >= 32768) return std::string();
+            if (info[0] != isc_info_sql_get_plan) return std::string();
+            const auto length = std::min(static_cast<std::size_t>(infoInteger(info.data() + 1, 2)), size - 3);
+            std::string plan(info.data() + 3, length);
+            if (plan.ends_with("...") && size < 32767) continue;
+            const std::size_t start = plan.find_first_not_of(" \n");
+            return start == std::string::npos ? std::string() : plan.substr(start);
         }
     });
 }
