@@ -16,6 +16,9 @@ enum Column { kCodigo = 0, kNome = 1, kNomeFantasia = 2, kCidade = 6, kCnpj = 12
 
 // Codes asked for in one statement; the text stays the same, so it is kept prepared.
 constexpr std::size_t kBatch = 64;
+// From one in four suppliers on, the rows picked are read again in one pass over the table: by
+// their codes they would cost more.
+constexpr std::size_t kWholePassShare = 4;
 
 std::string textOf(const fb::Value& v) {
     const auto* s = std::get_if<std::string>(&v);
@@ -121,17 +124,25 @@ std::vector<ReadSupplier> readPickedSuppliers(fb::Connection& connection, const 
         place.emplace(all.at(i).code, codes.size());
         codes.push_back(all[i].code);
     }
+    const std::size_t total = all.size();
     all = {};
     std::vector<ReadSupplier> picked(codes.size());
+    auto keep = [&](const fb::Statement& statement) {
+        const auto found = place.find(std::string(statement.text(kCodigo)));
+        if (found != place.end()) picked[found->second] = readSupplier(statement);
+    };
     if (!codes.empty())
         fb::gated(connection, [&] {
+            if (codes.size() * kWholePassShare >= total) {
+                fb::Statement whole(transaction, wholeRowSelect());
+                whole.execute();
+                while (whole.fetch()) keep(whole);
+                return;
+            }
             fb::Statement byCode(transaction, wholeRowSelect() + " where CODIGO in (" + batchList("?") + ")");
             inBatches(codes, [&](const fb::Params& batch) {
                 byCode.execute(batch);
-                while (byCode.fetch()) {
-                    ReadSupplier s = readSupplier(byCode);
-                    picked[place.at(s.facts.code)] = std::move(s);
-                }
+                while (byCode.fetch()) keep(byCode);
             });
         });
     transaction.commit();
