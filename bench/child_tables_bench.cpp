@@ -5,8 +5,9 @@
 // in the same run:
 //
 // - a rename of a supplier with few rows and of the one with most, against the UPDATEs of exactly
-//   the rows that carry the name (and the supplier's own row), by index, in one transaction; the
-//   same again with a tenth of the rows, where the ratio must stay the same;
+//   the rows that carry the name (and the supplier's own row), by index, in one transaction, and
+//   against those UPDATEs with what a store must do besides (its checks, a read of the row
+//   written); the same again with a tenth of the rows, where the ratio must stay the same;
 // - "Formatar Nomes" with no trade name changing and with one in ten changing, each against the
 //   batch's own database work (format_batch_run.h), and the second against the first;
 // - finding the duplicates against a bare read of the suppliers plus the counts' floor: the rows

@@ -5,6 +5,7 @@
 #include "data/supplier_merge.h"
 #include "platform/firebird/statement.h"
 #include "platform/firebird/transaction.h"
+#include "platform/trace/trace.h"
 #include "tests/support/table_rows.h"
 #include "tests/support/test_database.h"
 
@@ -12,6 +13,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
+#include <set>
 #include <sstream>
 
 using namespace quivanel;
@@ -32,6 +35,27 @@ std::string indexesSql() {
 const char* const kWritten[] = {"Alfa Qu\xEDmica", "ALFA QU\xCDMICA", "alfa qu\xEDmica", "Alfa Qu\xEDmica   ",
                                 "Alfa  Qu\xEDmica", "Alfa Quimica",   "Alfa Qu\xEDmica Filial", "Beta",
                                 "BETA",             nullptr};
+
+// The statements the client layer ran, from its trace lines ("...: statement").
+class StatementsRun : public trace::Sink {
+public:
+    StatementsRun() { trace::install(this); }
+    ~StatementsRun() override { trace::install(nullptr); }
+    bool enabled(trace::Layer layer) const noexcept override { return layer == trace::Layer::Client; }
+    void write(trace::Layer, std::string_view line) noexcept override {
+        const std::lock_guard lock(mutex_);
+        const auto at = line.find(": ");
+        if (at != std::string_view::npos) statements_.emplace_back(line.substr(at + 2));
+    }
+    std::vector<std::string> statements() const {
+        const std::lock_guard lock(mutex_);
+        return statements_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::string> statements_;
+};
 
 struct Database {
     fixtures::TestDatabase db;
@@ -75,11 +99,6 @@ struct Database {
 
 TEST(TradeNameIndexes, CountsCarryingOverAndMergingChangeTheSameRowsWithAndWithoutThem) {
     Database plain(false), indexed(true);
-    // The indexes are there, and the statements' form reaches them.
-    fb::Transaction transaction = indexed.connection.startTransaction(fb::TransactionKind::ReadOnly);
-    fb::Statement probe(transaction, "update MOVEST set FORNECEDOR = ? where upper(FORNECEDOR) = upper(?)");
-    EXPECT_EQ(probe.plan(), "PLAN (MOVEST INDEX (IX_MOVEST_FORNECEDOR_UPPER))");
-    transaction.commit();
 
     const std::vector<data::TradeNameRows> counted = plain.counts();
     // Alfa Química in any case and with blanks after it (four rows), Beta twice.
@@ -97,6 +116,37 @@ TEST(TradeNameIndexes, CountsCarryingOverAndMergingChangeTheSameRowsWithAndWitho
         EXPECT_EQ(data::mergeSupplier(d->connection, suppliers[0], suppliers[1]), (data::TradeNameRows{2, 2, 2, 2, 2}));
     }
     EXPECT_EQ(fixtures::supplierTables(indexed.connection), fixtures::supplierTables(plain.connection));
+}
+
+TEST(TradeNameIndexes, EveryStatementThatMatchesTheFiveTablesByTradeNameReachesThemThroughThem) {
+    Database indexed(true);
+    std::set<std::string> statements;
+    {
+        const StatementsRun run;
+        indexed.counts();
+        indexed.carried("Alfa Sul", "Alfa Qu\xEDmica");
+        const std::vector<data::ReadSupplier> suppliers = data::readSuppliers(indexed.connection);
+        data::mergeSupplier(indexed.connection, suppliers[0], suppliers[1]);
+        for (const std::string& sql : run.statements()) statements.insert(sql);
+    }
+    int checked = 0;
+    fb::Transaction transaction = indexed.connection.startTransaction(fb::TransactionKind::ReadOnly);
+    for (const std::string& sql : statements) {
+        if (sql.find("upper(FORNECEDOR)") == std::string::npos && sql.find(".FORNECEDOR)") == std::string::npos)
+            continue;
+        SCOPED_TRACE(sql);
+        ++checked;
+        const std::string plan = fb::Statement(transaction, sql).plan();
+        if (sql.find(" join ") != std::string::npos)
+            // The stock collision check: the merged supplier's rows through the index.
+            EXPECT_NE(plan.find("IX_ESTLOTE_FORNECEDOR_UPPER"), std::string::npos) << plan;
+        else
+            EXPECT_EQ(plan.find("NATURAL"), std::string::npos) << plan;
+    }
+    transaction.commit();
+    // Counted and carried over (the store's statement moves a merged supplier's rows too) table
+    // by table, and the collision check.
+    EXPECT_EQ(checked, 5 + 5 + 1);
 }
 
 }  // namespace
