@@ -1,7 +1,9 @@
-// Finding the duplicates of a full register: the 9999 suppliers read through the client layer
-// and grouped by CNPJ and trade name, against the floor of reading the same statement through
-// the bare C API, in the same run. The register's CNPJs repeat every hundred codes, so the
-// grouping works on a hundred groups of about a hundred suppliers each.
+// Finding the duplicates of a full register as the duplicates list finds them (the keys of the
+// 9999 suppliers read through the client layer and grouped by CNPJ and trade name, the rows of
+// the grouped suppliers read again, their rows in the five tables counted, here none), against the
+// floor of reading the whole register through the bare C API, in the same run. The register's
+// CNPJs repeat every hundred codes, so every supplier is grouped: a hundred groups of about a
+// hundred suppliers each, the most rows the list ever reads again.
 //
 //   duplicates_bench TEMPLATE.fdb [HOST/PORT PASSWORD]
 #include "bench/bare_fetch.h"
@@ -9,6 +11,7 @@
 #include "bench/supplier_rows.h"
 #include "data/duplicate_suppliers.h"
 #include "data/table_columns.h"
+#include "window/duplicate_list.h"
 #include "window/rules/duplicate_rules.h"
 
 #include <chrono>
@@ -22,21 +25,24 @@ namespace {
 constexpr int kRounds = 11;
 // Finding must stay well under a second on a full register.
 constexpr double kLimitMs = 500;
-// What readSuppliers reads.
+// The whole register, with the trade name as the five tables are matched.
 const std::string kSelect = "select " + data::supplierColumnList() + ", upper(NOMEFANTASIA) from FORNECED order by CODIGO";
 
 std::size_t groups = 0;
-double groupingMs = 0;  // of the last find
 
 std::size_t find(fb::Connection& connection) {
-    const std::vector<data::ReadSupplier> suppliers = data::readSuppliers(connection);
-    const auto start = std::chrono::steady_clock::now();
+    const window::DuplicateList list = window::findDuplicates(connection);
+    groups = static_cast<std::size_t>(list.groups);
+    return list.entries.size();
+}
+
+// The grouping alone, on the register read beforehand.
+double groupingMs(fb::Connection& connection) {
     std::vector<window::SupplierFacts> facts;
-    facts.reserve(suppliers.size());
-    for (const data::ReadSupplier& s : suppliers) facts.push_back(s.facts);
-    groups = window::findDuplicateGroups(facts).size();
-    groupingMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    return suppliers.size();
+    for (const data::ReadSupplier& s : data::readSuppliers(connection)) facts.push_back(s.facts);
+    const auto start = std::chrono::steady_clock::now();
+    window::findDuplicateGroups(facts);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 bool compare(const char* label, const fb::ConnectionSettings& settings) {
@@ -47,7 +53,7 @@ bool compare(const char* label, const fb::ConnectionSettings& settings) {
     std::vector<double> ours, floor, grouping;
     for (int round = 0; round < kRounds; ++round) {
         ours.push_back(bench::millisecondsOf([&] { return find(connection); }));
-        grouping.push_back(groupingMs);
+        grouping.push_back(groupingMs(connection));
         floor.push_back(bench::millisecondsOf([&] { return bare.read(kSelect.c_str()).size(); }));
     }
     const double o = bench::median(ours), f = bench::median(floor);

@@ -8,23 +8,16 @@
 //
 // TEMPLATE.fdb is the schema database the build makes (build/test-template.fdb). The batch is
 // measured on the embedded engine only; a server given (as run-benchmarks.sh does) is not used.
-#include "bench/bench_window.h"
+#include "bench/format_batch_run.h"
 #include "bench/supplier_rows.h"
 #include "platform/firebird/connection.h"
 #include "platform/firebird/statement.h"
 #include "platform/firebird/transaction.h"
 #include "platform/widgets/reporting_application.h"
 #include "tests/support/recording_message_service.h"
-#include "window/rules/cnpj_rules.h"
-#include "window/rules/name_rules.h"
 
-
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -40,47 +33,34 @@ namespace {
 // statements prepared again for every supplier, which the floor prepares once a transaction.
 constexpr double kLimit = 4.0;
 
-// As the window's validation asks them.
-constexpr const char* kSameTradeNameSql = "select CODIGO from FORNECED where upper(NOMEFANTASIA) = upper(?)";
-constexpr const char* kUpdateNamesSql = "update FORNECED set NOME = ?, NOMEFANTASIA = ? where CODIGO = ?";
-constexpr const char* kSavepointSql = "SAVEPOINT SUPPLIER_STORE";
-
-struct Supplier {
-    std::string code, nome, nomeFantasia, cnpj;
-};
-
 // Corporate names typed in capitals, trade names already in the register's form (so no trade
 // name is carried into the other tables), a valid CNPJ each.
-std::vector<Supplier> suppliers(int count) {
-    std::vector<Supplier> out;
+std::vector<bench::BatchSupplier> suppliers(int count) {
+    std::vector<bench::BatchSupplier> out;
     char buffer[16];
     for (int i = 1; i <= count; ++i) {
         std::snprintf(buffer, sizeof buffer, "%04d", i);
         const std::string n = buffer;
         std::snprintf(buffer, sizeof buffer, "%08d0001", 10000000 + i * 7);
         out.push_back({n, "DROGARIA FARMAC\xCAUTICA DO POVO " + n, "Insumos Farma " + n,
-                       bench::withCheckDigits(buffer)});
+                       bench::withCheckDigits(buffer), ""});
     }
     return out;
 }
 
-void fill(fb::Connection& connection, const std::vector<Supplier>& rows) {
+void fill(fb::Connection& connection, const std::vector<bench::BatchSupplier>& rows) {
     fb::Transaction transaction = connection.startTransaction();
     fb::Statement insert(transaction,
                          "insert into FORNECED values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    for (const Supplier& s : rows)
+    for (const bench::BatchSupplier& s : rows)
         insert.execute({s.code, s.nome, s.nomeFantasia, "Rua das Ac\xE1" "cias, 100", "Centro", "01310-100",
                         "S\xE3o Paulo", "SP", "(11) 3333-" + s.code, fb::Null{}, "contato" + s.code + "@insumos.com.br",
                         "www.insumos.com.br", s.cnpj, "123.456.789.110", fb::Null{}, std::int64_t{30}});
     transaction.commit();
 }
 
-double secondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 // A private copy of the template with the suppliers, and the optional indexes when asked.
-fs::path prepareDatabase(const fs::path& templateFile, const fs::path& folder, const std::vector<Supplier>& rows,
+fs::path prepareDatabase(const fs::path& templateFile, const fs::path& folder, const std::vector<bench::BatchSupplier>& rows,
                          bool indexes) {
     fs::create_directories(folder);
     const fs::path file = folder / "bench.fdb";
@@ -94,77 +74,24 @@ fs::path prepareDatabase(const fs::path& templateFile, const fs::path& folder, c
     return file;
 }
 
-// The window started as the program starts it, signed in, then "Formatar Nomes" clicked.
-double timeTheBatch(const fs::path& folder, const fs::path& file, widgets::RecordingMessageService& messages) {
-    fb::ConnectionSettings settings;
-    settings.database = file.string();
-    bench::BenchWindow window(folder, settings, messages);
-
-    const auto start = std::chrono::steady_clock::now();
-    window.form.BitBtn2Click();
-    const double seconds = secondsSince(start);
-
-    if (messages.recorded.size() != 1 || messages.recorded[0].text != "Pronto")
-        throw std::runtime_error("the batch did not end with \"Pronto\": " +
-                                 (messages.recorded.empty() ? std::string("nothing") : messages.recorded[0].text));
-    return seconds;
-}
-
-// What the database must do for the batch anyway, without record set or window: per supplier a
-// savepoint, the CNPJ and trade-name checks and the update of the two names, in transactions of
-// the batch's bound. Every statement whose text does not change is prepared once a transaction.
-double timeTheFloor(const fs::path& file, const std::vector<Supplier>& rows) {
-    fb::ConnectionSettings settings;
-    settings.database = file.string();
-    fb::Connection connection(settings);
-    connection.open();
-    const data::StoreBatchBound bound;
-    struct Prepared {
-        fb::Transaction transaction;
-        fb::Statement savepoint{transaction, kSavepointSql}, sameTradeName{transaction, kSameTradeNameSql},
-            updateNames{transaction, kUpdateNamesSql};
-    };
-    auto readAll = [](fb::Statement& statement, const fb::Params& params) {
-        statement.execute(params);
-        while (statement.fetch()) {
-        }
-    };
-    std::optional<Prepared> batch;
-    std::size_t stores = 0;
-    std::chrono::steady_clock::time_point started;
-    const auto start = std::chrono::steady_clock::now();
-    for (const Supplier& s : rows) {
-        if (!batch || stores >= bound.stores || std::chrono::steady_clock::now() - started >= bound.time) {
-            if (batch) batch->transaction.commit();
-            batch.reset();
-            batch.emplace(connection.startTransaction());
-            started = std::chrono::steady_clock::now();
-            stores = 0;
-        }
-        const std::string nome = window::trocaCaracterEspecial(window::formataNome(s.nome), true);
-        batch->savepoint.execute();
-        fb::Statement sameCnpj(batch->transaction, window::cnpjUniquenessSql(s.cnpj));  // its text holds the CNPJ
-        readAll(sameCnpj, {});
-        readAll(batch->sameTradeName, {s.nomeFantasia});
-        batch->updateNames.execute({nome, s.nomeFantasia, s.code});
-        ++stores;
-    }
-    if (batch) batch->transaction.commit();
-    return secondsSince(start);
-}
-
 struct Result {
     double batch, floor;
 };
 
 Result measure(const fs::path& templateFile, const fs::path& folder, int count, bool indexes,
                widgets::RecordingMessageService& messages) {
-    const std::vector<Supplier> rows = suppliers(count);
+    const std::vector<bench::BatchSupplier> rows = suppliers(count);
     const std::string name = std::to_string(count) + (indexes ? "-indexed" : "-bare");
-    const double batch =
-        timeTheBatch(folder / (name + "-batch"), prepareDatabase(templateFile, folder / (name + "-batch"), rows, indexes),
-                     messages);
-    const double floor = timeTheFloor(prepareDatabase(templateFile, folder / (name + "-floor"), rows, indexes), rows);
+    auto on = [](const fs::path& file) {
+        fb::ConnectionSettings settings;
+        settings.database = file.string();
+        return settings;
+    };
+    const double batch = bench::secondsOfTheBatch(
+        folder / (name + "-batch"), on(prepareDatabase(templateFile, folder / (name + "-batch"), rows, indexes)),
+        messages);
+    const double floor =
+        bench::secondsOfTheFloor(on(prepareDatabase(templateFile, folder / (name + "-floor"), rows, indexes)), rows);
     std::printf("%4d suppliers, %-15s batch %7.2f s (%.2f ms each), floor %7.2f s (%.2f ms each), ratio %.2f\n",
                 count, indexes ? "with indexes:" : "without indexes:", batch, 1000 * batch / count, floor,
                 1000 * floor / count, batch / floor);

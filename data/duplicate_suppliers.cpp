@@ -14,6 +14,12 @@ namespace {
 
 enum Column { kCodigo = 0, kNome = 1, kNomeFantasia = 2, kCidade = 6, kEstado = 7, kCnpj = 12, kIe = 13 };
 
+// Codes asked for in one statement; the text stays the same, so it is kept prepared.
+constexpr std::size_t kBatch = 64;
+// From one in four suppliers on, the rows picked are read again in one pass over the table: by
+// their codes they would cost more.
+constexpr std::size_t kWholePassShare = 4;
+
 std::string textOf(const fb::Value& v) {
     const auto* s = std::get_if<std::string>(&v);
     return s ? *s : std::string();
@@ -25,34 +31,122 @@ std::string withoutTrailingBlanks(std::string_view s) {
     return std::string(s.substr(0, end == std::string_view::npos ? 0 : end + 1));
 }
 
+fb::Params rowOf(const fb::Statement& statement) {
+    const auto& columns = statement.columns();
+    fb::Params row;
+    row.reserve(kSupplierColumns.size());
+    for (std::size_t i = 0; i < kSupplierColumns.size(); ++i) {
+        if (statement.isNull(i)) row.emplace_back(fb::Null{});
+        else if (columns[i].type == fb::ColumnType::Text) row.emplace_back(std::string(statement.text(i)));
+        else row.push_back(statement.value(i));
+    }
+    return row;
+}
+
+window::SupplierFacts factsOf(const fb::Params& row) {
+    return {textOf(row[kCodigo]), textOf(row[kNome]), textOf(row[kNomeFantasia]), textOf(row[kCnpj]),
+            textOf(row[kCidade]), textOf(row[kIe]), textOf(row[kEstado])};
+}
+
+// A statement that reads the supplier columns and then upper(NOMEFANTASIA).
+ReadSupplier readSupplier(const fb::Statement& statement) {
+    ReadSupplier s;
+    s.row = rowOf(statement);
+    s.tradeNameUpper = withoutTrailingBlanks(statement.text(kSupplierColumns.size()));
+    s.facts = factsOf(s.row);
+    return s;
+}
+
+std::string wholeRowSelect() { return "select " + supplierColumnList() + ", upper(NOMEFANTASIA) from FORNECED"; }
+
+// "item, item, ..." kBatch times.
+std::string batchList(const char* item) {
+    std::string list;
+    for (std::size_t i = 0; i < kBatch; ++i) list += std::string(i ? ", " : "") + item;
+    return list;
+}
+
+// Runs `run` on `values` kBatch at a time, the last batch filled up with its last value (asking
+// for one twice changes nothing the statement reads).
+void inBatches(const std::vector<std::string>& values, const std::function<void(const fb::Params&)>& run) {
+    for (std::size_t start = 0; start < values.size(); start += kBatch) {
+        fb::Params batch;
+        for (std::size_t i = 0; i < kBatch; ++i) batch.emplace_back(values[std::min(start + i, values.size() - 1)]);
+        run(batch);
+    }
+}
+
+// Whether the server answers `statement` through an index rather than reading the whole table.
+bool servedByIndex(const fb::Statement& statement) {
+    const std::string plan = statement.plan();
+    return plan.find("INDEX") != std::string::npos && plan.find("NATURAL") == std::string::npos;
+}
+
 }  // namespace
 
 std::vector<ReadSupplier> readSuppliers(fb::Connection& connection) {
-    const std::string sql = "select " + supplierColumnList() + ", upper(NOMEFANTASIA) from FORNECED order by CODIGO";
-
     std::vector<ReadSupplier> suppliers;
     // The whole read passes the connection's gate at once, not once a row.
     fb::gated(connection, [&] {
         fb::Transaction transaction = connection.startTransaction(fb::TransactionKind::ReadOnly);
-        fb::Statement statement(transaction, sql);
-        const auto& columns = statement.columns();
+        fb::Statement statement(transaction, wholeRowSelect() + " order by CODIGO");
         statement.execute();
-        while (statement.fetch()) {
-            ReadSupplier s;
-            s.row.reserve(kSupplierColumns.size());
-            for (std::size_t i = 0; i < kSupplierColumns.size(); ++i) {
-                if (statement.isNull(i)) s.row.emplace_back(fb::Null{});
-                else if (columns[i].type == fb::ColumnType::Text) s.row.emplace_back(std::string(statement.text(i)));
-                else s.row.push_back(statement.value(i));
-            }
-            s.tradeNameUpper = withoutTrailingBlanks(statement.text(kSupplierColumns.size()));
-            s.facts = {textOf(s.row[kCodigo]), textOf(s.row[kNome]), textOf(s.row[kNomeFantasia]), textOf(s.row[kCnpj]),
-                       textOf(s.row[kCidade]), textOf(s.row[kIe]), textOf(s.row[kEstado])};
-            suppliers.push_back(std::move(s));
-        }
+        while (statement.fetch()) suppliers.push_back(readSupplier(statement));
         transaction.commit();
     });
     return suppliers;
+}
+
+std::vector<ReadSupplier> readPickedSuppliers(fb::Connection& connection, const SupplierPick& pick) {
+    // One view for both readings, so the rows picked are those the facts were read from.
+    fb::Transaction transaction = connection.startTransaction(fb::TransactionKind::Snapshot);
+    std::vector<window::SupplierFacts> all;
+    fb::gated(connection, [&] {
+        // Room for every supplier at once: a vector grown as it fills holds up to twice as much.
+        fb::Statement count(transaction, "select count(*) from FORNECED");
+        count.execute();
+        if (count.fetch()) all.reserve(static_cast<std::size_t>(std::get<std::int64_t>(count.value(0))));
+        fb::Statement statement(transaction, "select " + supplierColumnList() + " from FORNECED order by CODIGO");
+        statement.execute();
+        while (statement.fetch()) {
+            // Grouping looks at the keys alone; the names and city shown come with the rows picked.
+            window::SupplierFacts keys = factsOf(rowOf(statement));
+            keys.nome = {};
+            keys.cidade = {};
+            all.push_back(std::move(keys));
+        }
+    });
+    const std::vector<std::size_t> chosen = pick(all);
+
+    std::vector<std::string> codes;
+    std::unordered_map<std::string, std::size_t> place;  // code -> position among the picked
+    for (std::size_t i : chosen) {
+        place.emplace(all.at(i).code, codes.size());
+        codes.push_back(all[i].code);
+    }
+    const std::size_t total = all.size();
+    all = {};
+    std::vector<ReadSupplier> picked(codes.size());
+    auto keep = [&](const fb::Statement& statement) {
+        const auto found = place.find(std::string(statement.text(kCodigo)));
+        if (found != place.end()) picked[found->second] = readSupplier(statement);
+    };
+    if (!codes.empty())
+        fb::gated(connection, [&] {
+            if (codes.size() * kWholePassShare >= total) {
+                fb::Statement whole(transaction, wholeRowSelect());
+                whole.execute();
+                while (whole.fetch()) keep(whole);
+                return;
+            }
+            fb::Statement byCode(transaction, wholeRowSelect() + " where CODIGO in (" + batchList("?") + ")");
+            inBatches(codes, [&](const fb::Params& batch) {
+                byCode.execute(batch);
+                while (byCode.fetch()) keep(byCode);
+            });
+        });
+    transaction.commit();
+    return picked;
 }
 
 std::vector<TradeNameRows> countTradeNameRows(fb::Connection& connection,
@@ -65,17 +159,34 @@ std::vector<TradeNameRows> countTradeNameRows(fb::Connection& connection,
 
     fb::Transaction transaction = connection.startTransaction(fb::TransactionKind::ReadOnly);
     for (std::size_t t = 0; t < std::size(kPropagationTables); ++t) {
-        // One pass over the table whatever the number of suppliers asked for; the pass goes through
-        // the connection's gate at once, the progress is told on the caller's thread.
+        const std::string table = kPropagationTables[t].table;
+        // Each table's reading goes through the connection's gate at once, the progress is told on
+        // the caller's thread.
         fb::gated(connection, [&] {
-            fb::Statement statement(transaction, std::string("select upper(FORNECEDOR), count(*) from ") +
-                                                     kPropagationTables[t].table +
-                                                     " where FORNECEDOR is not null group by 1");
-            statement.execute();
-            while (statement.fetch()) {
-                const auto found = wanted.find(withoutTrailingBlanks(statement.text(0)));
+            if (wanted.empty()) return;
+            // The names matched as a renamed supplier's rows are: the database's UPPER on both
+            // sides, one name at a time (grouped in one statement, the server would walk the whole
+            // index in its order).
+            fb::Statement byName(transaction,
+                                 "select count(*) from " + table + " where upper(FORNECEDOR) = upper(?)");
+            if (servedByIndex(byName)) {
+                for (const auto& [name, indices] : wanted) {
+                    byName.execute({name});
+                    byName.fetch();
+                    const auto rows = std::get<std::int64_t>(byName.value(0));
+                    for (std::size_t i : indices) counts[i][t] += rows;
+                }
+                return;
+            }
+            // Without the index each name would read the whole table: one pass, whatever the
+            // number of names.
+            fb::Statement pass(transaction,
+                               "select upper(FORNECEDOR), count(*) from " + table + " where FORNECEDOR is not null group by 1");
+            pass.execute();
+            while (pass.fetch()) {
+                const auto found = wanted.find(withoutTrailingBlanks(pass.text(0)));
                 if (found == wanted.end()) continue;
-                const auto rows = std::get<std::int64_t>(statement.value(1));
+                const auto rows = std::get<std::int64_t>(pass.value(1));
                 for (std::size_t i : found->second) counts[i][t] += rows;
             }
         });

@@ -10,21 +10,23 @@ const std::array<const char*, 12> kDuplicateListTitles = {
 
 DuplicateList findDuplicates(fb::Connection& connection, const std::function<void(int)>& progress) {
     DuplicateList list;
-    list.suppliers = data::readSuppliers(connection);
-    std::vector<SupplierFacts> facts;
-    facts.reserve(list.suppliers.size());
-    for (const data::ReadSupplier& s : list.suppliers) facts.push_back(s.facts);
-    const std::vector<DuplicateGroup> groups = findDuplicateGroups(facts);
-
-    std::vector<const data::ReadSupplier*> grouped;
-    for (std::size_t g = 0; g < groups.size(); ++g) {
-        for (const DuplicateMember& m : groups[g].members) {
-            list.entries.push_back({static_cast<int>(g) + 1, m.index, m, {}});
-            grouped.push_back(&list.suppliers[m.index]);
+    // Only the grouped suppliers' rows are kept: the rest of the register is grouped from its facts.
+    list.suppliers = data::readPickedSuppliers(connection, [&](const std::vector<SupplierFacts>& facts) {
+        const std::vector<DuplicateGroup> groups = findDuplicateGroups(facts);
+        std::vector<std::size_t> picked;
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            for (const DuplicateMember& m : groups[g].members) {
+                list.entries.push_back({static_cast<int>(g) + 1, picked.size(), m, {}});
+                picked.push_back(m.index);
+            }
         }
-    }
-    list.groups = static_cast<int>(groups.size());
-    if (grouped.empty()) return list;
+        list.groups = static_cast<int>(groups.size());
+        return picked;
+    });
+    if (list.entries.empty()) return list;
+    std::vector<const data::ReadSupplier*> grouped;
+    grouped.reserve(list.entries.size());
+    for (const DuplicateEntry& e : list.entries) grouped.push_back(&list.supplierOf(e));
     const std::vector<data::TradeNameRows> rows = data::countTradeNameRows(connection, grouped, progress);
     for (std::size_t i = 0; i < list.entries.size(); ++i) list.entries[i].rows = rows[i];
     return list;

@@ -12,14 +12,14 @@
 namespace quivanel::window {
 
 struct DuplicateEntry {
-    int group;             // from 1
-    std::size_t supplier;  // into DuplicateList::suppliers
-    DuplicateMember member;
+    int group;               // from 1
+    std::size_t supplier;    // into DuplicateList::suppliers
+    DuplicateMember member;  // its index is into the whole register as it was grouped
     data::TradeNameRows rows;
 };
 
 struct DuplicateList {
-    std::vector<data::ReadSupplier> suppliers;  // the whole register, by code
+    std::vector<data::ReadSupplier> suppliers;  // the grouped suppliers, one for each entry
     std::vector<DuplicateEntry> entries;        // group by group
     int groups = 0;
 

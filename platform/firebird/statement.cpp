@@ -9,10 +9,12 @@
 #include "platform/os/wipe.h"
 #include "platform/trace/trace.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 namespace quivanel::fb {
 namespace {
@@ -549,6 +551,27 @@ Value Statement::value(std::size_t i) const {
 
 std::int64_t Statement::affectedRows() const {
     return gated(impl_->connection, [&] { return impl_->affectedRows(); });
+}
+
+std::string Statement::plan() const {
+    return gated(impl_->connection, [&] {
+        const char item = isc_info_sql_get_plan;
+        // A plan longer than the room given comes back cut short, ending in "...": ask again with
+        // more room, up to what the call can give.
+        for (std::size_t size = 1024;; size = std::min<std::size_t>(size * 4, 32767)) {
+            std::vector<char> info(size);
+            ISC_STATUS_ARRAY status;
+            if (impl_->library.isc_dsql_sql_info(status, &impl_->handle, 1, &item, static_cast<short>(size),
+                                                 info.data()))
+                impl_->fail(status, "plan");
+            if (info[0] != isc_info_sql_get_plan) return std::string();
+            const auto length = std::min(static_cast<std::size_t>(infoInteger(info.data() + 1, 2)), size - 3);
+            std::string plan(info.data() + 3, length);
+            if (plan.ends_with("...") && size < 32767) continue;
+            const std::size_t start = plan.find_first_not_of(" \n");
+            return start == std::string::npos ? std::string() : plan.substr(start);
+        }
+    });
 }
 
 }  // namespace quivanel::fb

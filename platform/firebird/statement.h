@@ -37,6 +37,10 @@ public:
 
     std::int64_t affectedRows() const;  // of the last execute (insert, update, delete)
 
+    // The server's plan, as isql's "set plan" shows it ("PLAN (T INDEX (IX))"); empty when the
+    // server gives none.
+    std::string plan() const;
+
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;

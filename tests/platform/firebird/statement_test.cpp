@@ -186,5 +186,19 @@ TEST_F(StatementTest, MistakesAreReportedWithTheirContext) {
     EXPECT_THROW(statement.execute({std::int64_t{1}}), Error);
 }
 
+TEST_F(StatementTest, PlanTellsAnIndexFromAWholeTableAndComesBackWholeWhenLong) {
+    Transaction transaction = connection.startTransaction();
+    EXPECT_EQ(Statement(transaction, "select NAME from SAMPLE where ID = ?").plan(), "PLAN (SAMPLE INDEX (RDB$PRIMARY1))");
+    EXPECT_EQ(Statement(transaction, "select NAME from SAMPLE where QTY = ?").plan(), "PLAN (SAMPLE NATURAL)");
+    // One index a value: far longer than a first answer holds.
+    std::string list = "?";
+    for (int i = 1; i < 200; ++i) list += ", ?";
+    const std::string plan = Statement(transaction, "select NAME from SAMPLE where ID in (" + list + ")").plan();
+    EXPECT_GT(plan.size(), 2000u);
+    EXPECT_EQ(plan.substr(0, 29), "PLAN (SAMPLE INDEX (RDB$PRIMA");
+    EXPECT_EQ(plan.substr(plan.size() - 2), "))");
+    transaction.commit();
+}
+
 }  // namespace
 }  // namespace quivanel::fb
