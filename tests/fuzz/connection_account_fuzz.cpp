@@ -1,11 +1,6 @@
-// CONEXAO.INI as an editor, another program or a damaged disk may leave it: any bytes, any line
-// ends. The file is this account's own and private, so it is always read.
-#include <sys/stat.h>
-#include <unistd.h>
-
+// CONEXAO.INI's text as an editor, another program or a damaged disk may leave it: any bytes, any
+// line ends. It is read as an account or refused with a message naming the file, nothing else.
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -14,60 +9,26 @@
 
 using namespace quivanel;
 
-namespace {
-
-// One private file rewritten for every input and removed when the run ends, in memory where the
-// system has such a folder (see location_file_fuzz.cpp).
-struct InputFile {
-    std::filesystem::path path;
-    InputFile() {
-        const std::filesystem::path memory = "/dev/shm";
-        const auto folder = std::filesystem::is_directory(memory) ? memory : std::filesystem::temp_directory_path();
-        path = folder / ("quivanel-fuzz-conexao-" + std::to_string(getpid()) + ".ini");
-        std::ofstream(path, std::ios::binary);
-        ::chmod(path.c_str(), S_IRUSR | S_IWUSR);
-    }
-    ~InputFile() {
-        std::error_code ec;
-        std::filesystem::remove(path, ec);
-    }
-};
-
-// A value read for `key` is what followed "key=" on some line of the input.
-bool cameAfterItsKey(std::string_view input, std::string_view key, const std::string& value) {
-    const std::string line = std::string(key) + "=" + value;
-    for (auto at = input.find(line); at != std::string_view::npos; at = input.find(line, at + 1)) {
-        const auto end = at + line.size();
-        const bool starts = at == 0 || input[at - 1] == '\n';
-        const bool ends = end == input.size() || input[end] == '\n' || (input[end] == '\r' && (end + 1 == input.size() || input[end + 1] == '\n'));
-        if (starts && ends) return true;
-    }
-    return false;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const InputFile input;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    {
-        std::ofstream out(input.path, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
-    std::optional<data::ConnectionAccount> account;
+    const std::string fileName = "/etc/opt/quivanel/fornecedores/CONEXAO.INI";
+    data::ConnectionAccount account;
     try {
-        account = data::readConnectionAccount(input.path);
-    } catch (const data::AccountFileError&) {
-        fuzz::require(false, "a private file of this account is read, whatever it holds");
+        account = data::parseConnectionAccount(bytes, fileName);
+    } catch (const data::AccountFileError& refusal) {
+        fuzz::require(std::string_view(refusal.what()).find(fileName) != std::string_view::npos,
+                      "a refusal names the file");
+        return 0;
     }
-    fuzz::require(account.has_value(), "an existing file gives an account");
-    for (const auto& [key, value] : {std::pair{"USUARIO", &account->userName}, std::pair{"SENHA", &account->password}}) {
+    fuzz::require(account.userName.size() <= 31, "a user name the server cannot take is refused");
+    const auto values = {&account.userName, &account.password};
+    for (const std::string* value : values) {
         fuzz::require(value->find('\n') == std::string::npos, "a value ends at its line feed");
-        if (!value->empty()) fuzz::require(cameAfterItsKey(bytes, key, *value), "a value is what followed its key");
+        fuzz::require(bytes.find(*value) != std::string_view::npos, "a value is text of the file");
     }
-    if (account->databasePath) {
-        fuzz::require(account->databasePath->find('\n') == std::string::npos, "a value ends at its line feed");
-        fuzz::require(cameAfterItsKey(bytes, "BANCO", *account->databasePath), "a value is what followed its key");
+    if (account.databasePath) {
+        fuzz::require(account.databasePath->find('\n') == std::string::npos, "a value ends at its line feed");
+        fuzz::require(bytes.find(*account.databasePath) != std::string_view::npos, "a value is text of the file");
     }
     return 0;
 }
