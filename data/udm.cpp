@@ -28,6 +28,10 @@ constexpr const char* kSupplierDeletedMessage =
     "foi gravado. Cancele a edi\xE7\xE3o para ver a lista atual; para mant\xEA-lo no cadastro, inclua-o "
     "novamente.";
 
+constexpr const char* kChangedBeforeDeleteMessage =
+    "O registro foi alterado por outro usu\xE1rio depois de lido e n\xE3o foi exclu\xED""do. Os dados atuais "
+    "est\xE3o na tela: confira-os e exclua o fornecedor novamente, se for o caso.";
+
 void remember(RememberedSupplier& r, ds::ClientDataSet& dataSet) {
     r.nomeFantasiaAnterior = text::keepFirst(dataSet.fieldByName("NOMEFANTASIA").asString(), 60);
     r.codigoAnterior = text::keepFirst(dataSet.fieldByName("CODIGO").asString(), 4);
@@ -259,7 +263,16 @@ void TDM::endDeferredReread() {
 }
 
 void TDM::FornecedorAfterDelete(ds::ClientDataSet& dataSet) {
-    dataSet.applyUpdates();
+    try {
+        dataSet.applyUpdates();
+    } catch (const ds::ApplyError& refusal) {
+        if (!refusal.cause() || refusal.cause()->kind() != fb::ErrorKind::UpdateConflict) throw;
+        // Another workstation changed the supplier after it was read: it stays, shown as that
+        // workstation left it, for the user to decide again.
+        trace::line(kDataModule, [&] { return "delete of supplier " + codeOf(dataSet) + " refused: changed meanwhile"; });
+        dataSet.refresh();
+        throw ds::ApplyError(kChangedBeforeDeleteMessage, std::nullopt);
+    }
     dataSet.refresh();
 }
 

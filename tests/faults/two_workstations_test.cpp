@@ -1,7 +1,8 @@
 // Two workstations, each with its own connection and record set on the loopback server, store the
 // same supplier one after the other, both having read it before either stored: a column the
 // first changed is not overwritten unseen by the second, a rename is not carried over twice,
-// changes to different columns both go through, a supplier deleted meanwhile is said to be
+// changes to different columns both go through (also when both write the same normalised name),
+// a supplier changed meanwhile is not deleted, a supplier deleted meanwhile is said to be
 // deleted, and a new code taken meanwhile is replaced by the next one.
 #include <gtest/gtest.h>
 
@@ -126,6 +127,42 @@ TEST_F(TwoWorkstations, SameColumnIsRefusedForTheSecondAndDifferentColumnsBothGo
         }
         EXPECT_EQ(stored("NOMEFANTASIA"), "Alfa Um");
     }
+}
+
+TEST_F(TwoWorkstations, NamesBothStoresNormaliseAreNoConflictForChangesToOtherColumns) {
+    // Stored in capitals, as much old data is: each store writes the trade name normalised, and
+    // the second finds it already so.
+    fb::Connection(settings).executeDirect("update FORNECED set NOME = 'ZETA COMERCIO', NOMEFANTASIA = 'ZETA'");
+    for (const char* table : kTables)
+        fb::Connection(settings).executeDirect(std::string("update ") + table + " set FORNECEDOR = 'ZETA'");
+    one->dm.Fornecedor.refresh();
+    two->dm.Fornecedor.refresh();
+    set(*one, "TEL", "5555-0001");
+    one->dm.Fornecedor.post();
+    set(*two, "FAX", "5555-0002");
+    two->dm.Fornecedor.post();
+    EXPECT_TRUE(two->boxes.empty());
+    EXPECT_EQ(two->dm.Fornecedor.state(), ds::DataSetState::Browse);
+    EXPECT_EQ(rows("select NOME || '|' || NOMEFANTASIA || '|' || TEL || '|' || FAX from FORNECED"),
+              "ZETA COMERCIO|Zeta|5555-0001|5555-0002");
+    expectFiveTablesSay("Zeta");
+}
+
+TEST_F(TwoWorkstations, StaleDeleteIsRefusedAndDeletesNothing) {
+    set(*one, "CIDADE", "Campinas");
+    one->dm.Fornecedor.post();
+    try {
+        two->dm.Fornecedor.remove();
+        FAIL() << "a supplier changed meanwhile was deleted";
+    } catch (const ds::ApplyError& e) {
+        EXPECT_TRUE(std::string(e.what()).starts_with("O registro foi alterado por outro usu\xE1rio")) << e.what();
+    }
+    EXPECT_EQ(stored("CIDADE"), "Campinas");
+    // The refusal shows the other workstation's version; deleting that one works.
+    EXPECT_EQ(two->dm.Fornecedor.state(), ds::DataSetState::Browse);
+    EXPECT_EQ(get(*two, "CIDADE"), "Campinas");
+    two->dm.Fornecedor.remove();
+    EXPECT_EQ(rows("select CODIGO from FORNECED"), "");
 }
 
 TEST_F(TwoWorkstations, SupplierDeletedMeanwhileIsSaidToBeDeleted) {
