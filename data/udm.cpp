@@ -193,7 +193,7 @@ void TDM::undoRefusedStore() {
     }
 }
 
-void TDM::beginStoreBatch() { batch_.emplace(SQLConnection1, SQLQuery1, storeBatchBound); }
+void TDM::beginStoreBatch() { batch_.emplace(SQLConnection1, SQLQuery1, Fornecedor, storeBatchBound); }
 
 void TDM::endStoreBatch() {
     if (!batch_) return;

@@ -111,6 +111,7 @@ void ClientDataSet::close() {
     rows_.clear();
     readMark_ = {};
     pending_.clear();
+    appliedWithin_.clear();
     backup_.clear();
     modified_ = false;
     current_ = 0;
@@ -328,7 +329,45 @@ void ClientDataSet::applyUpdates(fb::Transaction& transaction) {
 
 void ClientDataSet::applyUpdatesWithin(fb::Transaction& transaction) {
     checkActive();
+    const std::vector<PendingChange> sent = pending_;
     send([&](const std::vector<Change>& changes) { provider_.apply(fields_, changes, transaction); });
+    appliedWithin_.insert(appliedWithin_.end(), sent.begin(), sent.end());
+}
+
+void ClientDataSet::appliedWithinCommitted() { appliedWithin_.clear(); }
+
+void ClientDataSet::appliedWithinRolledBack() {
+    auto undone = std::move(appliedWithin_);
+    appliedWithin_.clear();
+    if (undone.empty() || !active()) return;
+    const auto key = fieldIndex(provider_.keyField());
+    const auto rowWithKey = [&](const Row& row) {
+        return std::find_if(rows_.begin(), rows_.end(), [&](const Row& r) { return key && r[*key] == row[*key]; });
+    };
+    for (auto it = undone.rbegin(); it != undone.rend(); ++it) {
+        const Change& c = it->change;
+        if (c.kind == ChangeKind::Delete) {
+            const std::size_t at = std::min(it->position.value_or(0), rows_.size());
+            if (at <= current_ && !rows_.empty()) ++current_;
+            rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), c.original);
+            continue;
+        }
+        const auto row = rowWithKey(c.current);
+        if (row == rows_.end()) continue;
+        const auto at = static_cast<std::size_t>(row - rows_.begin());
+        if (editing() && at == current_) {
+            if (c.kind == ChangeKind::Update) backup_ = c.original;
+            continue;
+        }
+        if (c.kind == ChangeKind::Update) {
+            *row = c.original;
+            continue;
+        }
+        rows_.erase(row);
+        if (at < current_) --current_;
+    }
+    keepRowNumber(current_);
+    notify(DataEvent::DataSetChanged);
 }
 
 void ClientDataSet::send(const std::function<void(const std::vector<Change>&)>& write) {
