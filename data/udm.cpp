@@ -152,7 +152,15 @@ void TDM::FornecedorAfterInsert(ds::ClientDataSet& dataSet) {
 void TDM::FornecedorBeforePost(ds::ClientDataSet& dataSet) {
     store_.emplace(StoreInProgress{std::nullopt, window_.remembered().nomeFantasiaAnterior});
     if (batch_) batch_->beginStore();
-    const bool valid = ValidaFornecedor(*this, config_, window_);
+    bool valid = false;
+    try {
+        valid = ValidaFornecedor(*this, config_, window_);
+    } catch (const fb::Error& error) {
+        // Another workstation changed rows this store carries the trade name into: cancelling
+        // shows the table as it is now.
+        if (error.kind() == fb::ErrorKind::UpdateConflict) rereadOwed_ = true;
+        throw;
+    }
     trace::line(kDataModule, [&] {
         return "store of supplier " + codeOf(dataSet) + (valid ? ": validation passed" : ": validation refused it");
     });
