@@ -270,6 +270,11 @@ void TDM::endDeferredReread() {
     Fornecedor.refresh();
 }
 
+void TDM::owedDeferredReread() {
+    deferReread = false;
+    rereadOwed_ = true;
+}
+
 void TDM::FornecedorAfterDelete(ds::ClientDataSet& dataSet) {
     try {
         dataSet.applyUpdates();

@@ -73,6 +73,8 @@ public:
     // stopped the batch is still being edited, its store or cancel re-reads instead.
     bool deferReread = false;
     void endDeferredReread();
+    // The same, with the re-read left to the next store or cancel (the database is out of reach).
+    void owedDeferredReread();
 
     // Between beginStoreBatch() and endStoreBatch() the stores of "Formatar Nomes" share
     // transactions of a bounded size (StoreBatch): each store in a savepoint of its own, its checks
