@@ -11,6 +11,7 @@
 #include "platform/text/casing.h"
 #include "platform/text/integer_text.h"
 #include "platform/trace/trace.h"
+#include "window/rules/validation_feedback.h"
 
 #include <optional>
 #include <stdexcept>
@@ -150,7 +151,8 @@ void TDM::FornecedorAfterInsert(ds::ClientDataSet& dataSet) {
 // run, post-error rolls the whole store back.
 
 void TDM::FornecedorBeforePost(ds::ClientDataSet& dataSet) {
-    store_.emplace(StoreInProgress{std::nullopt, window_.remembered().nomeFantasiaAnterior});
+    store_.emplace(StoreInProgress{std::nullopt, window_.remembered().nomeFantasiaAnterior,
+                                   dataSet.state() == ds::DataSetState::Insert, std::nullopt});
     if (batch_) batch_->beginStore();
     bool valid = false;
     try {
@@ -176,9 +178,16 @@ fb::Transaction& TDM::storeTransaction() {
 
 void TDM::FornecedorAfterPost(ds::ClientDataSet& dataSet) {
     try {
-        if (batch_) dataSet.applyUpdatesWithin(batch_->transaction());
-        else if (store_ && store_->transaction) dataSet.applyUpdates(*store_->transaction);
-        else dataSet.applyUpdates();
+        if (batch_) {
+            dataSet.applyUpdatesWithin(batch_->transaction());
+        } else if (writesTradeName(dataSet)) {
+            const std::string code = codeOf(dataSet), tradeName = dataSet.fieldByName("NOMEFANTASIA").asString();
+            dataSet.applyUpdates(storeTransaction(), [&] { keepTradeNameUnique(code, tradeName); });
+        } else if (store_ && store_->transaction) {
+            dataSet.applyUpdates(*store_->transaction);
+        } else {
+            dataSet.applyUpdates();
+        }
     } catch (const ds::ApplyError& refusal) {
         storeRefused(dataSet, refusal);
     }
@@ -190,6 +199,21 @@ void TDM::FornecedorAfterPost(ds::ClientDataSet& dataSet) {
     if (deferReread) return;
     rereadOwed_ = false;
     dataSet.refresh();
+}
+
+// A new supplier, or a trade name other than the one remembered for this supplier.
+bool TDM::writesTradeName(ds::ClientDataSet& dataSet) const {
+    const RememberedSupplier& r = window_.remembered();
+    return store_ && (store_->inserting || codeOf(dataSet) != r.codigoAnterior ||
+                      dataSet.fieldByName("NOMEFANTASIA").asString() != store_->nomeFantasiaAnterior);
+}
+
+// The check before the store read before any other store of the same name committed: once the
+// supplier's row is written, the name is reserved (waiting for a store that holds it) and checked
+// again, so that of two stores of one name the second sees the first.
+void TDM::keepTradeNameUnique(const std::string& code, const std::string& tradeName) {
+    store_->tradeName.emplace(SQLConnection1, tradeName);
+    if (tradeNameTakenElsewhere(*store_->transaction, code, tradeName)) throw TradeNameTaken(tradeName);
 }
 
 void TDM::undoRefusedStore() {
@@ -223,6 +247,14 @@ void TDM::storeRefused(ds::ClientDataSet& dataSet, const ds::ApplyError& refusal
                                                                 : "";
         return "store of supplier " + codeOf(dataSet) + " refused by the database" + why;
     });
+    if (dynamic_cast<const TradeNameTaken*>(&refusal)) {
+        // Told as the check before the store tells it: in the validation's box, the name marked.
+        window::ValidationFeedback& feedback = window_.feedback();
+        feedback.startPass();
+        feedback.InserirMensagem(refusal.what(), window_.markable(SupplierWindowLink::Edit::DBEdit1));
+        feedback.MostrarMensagemValidacao("VALIDANDO DADOS", true);
+        throw ds::SilentRefusal();
+    }
     // Another workstation changed or deleted the supplier: cancelling shows the table as it is.
     if (refusal.rowDeleted() || kind == fb::ErrorKind::UpdateConflict) rereadOwed_ = true;
     if (refusal.rowDeleted()) throw ds::ApplyError(kSupplierDeletedMessage, std::nullopt, true);
@@ -303,6 +335,9 @@ SupplierCodeTaken::SupplierCodeTaken(const std::string& takenCode, const std::st
                          " enquanto este era inclu\xED""do. Este fornecedor recebeu o novo c\xF3""digo " + newCode +
                          ", com tudo o que foi digitado: grave-o novamente.",
                      std::nullopt) {}
+
+TradeNameTaken::TradeNameTaken(const std::string& tradeName)
+    : ds::ApplyError("J\xE1 existe um cadastro de fornecedor com o nome fantasia \"" + tradeName + "\"", std::nullopt) {}
 
 NewCodeFailed::NewCodeFailed(const std::exception& cause) : std::runtime_error(newCodeFailureMessage(cause)) {}
 

@@ -3,6 +3,7 @@
 // three record-set pipelines (suppliers, users, workstations), with the supplier record set's
 // event handlers.
 #include "data/store_batch.h"
+#include "data/trade_name_reservation.h"
 #include "data/window_link.h"
 #include "platform/dataset/client_data_set.h"
 #include "platform/dataset/data_source.h"
@@ -94,9 +95,13 @@ private:
     struct StoreInProgress {
         std::optional<fb::Transaction> transaction;
         std::string nomeFantasiaAnterior;
+        bool inserting = false;
+        std::optional<TradeNameReservation> tradeName;  // held until the store has ended
     };
 
     std::string newSupplierCode();
+    bool writesTradeName(ds::ClientDataSet& dataSet) const;
+    void keepTradeNameUnique(const std::string& code, const std::string& tradeName);
     [[noreturn]] void storeRefused(ds::ClientDataSet& dataSet, const ds::ApplyError& refusal);
 
     const config::SuiteConfig& config_;
@@ -111,6 +116,13 @@ private:
 class SupplierCodeTaken : public ds::ApplyError {
 public:
     SupplierCodeTaken(const std::string& takenCode, const std::string& newCode);
+};
+
+// Another supplier was given the same trade name while this one was being stored; nothing of the
+// store was committed, and the record waits, with everything typed, to be corrected.
+class TradeNameTaken : public ds::ApplyError {
+public:
+    explicit TradeNameTaken(const std::string& tradeName);
 };
 
 // The new-code step failed (the server did not answer, a stored code is no number); the insert

@@ -314,11 +314,12 @@ void ClientDataSet::applyUpdates() {
     send([this](const std::vector<Change>& changes) { provider_.apply(fields_, changes); });
 }
 
-void ClientDataSet::applyUpdates(fb::Transaction& transaction) {
+void ClientDataSet::applyUpdates(fb::Transaction& transaction, const std::function<void()>& beforeCommit) {
     checkActive();
     send([&](const std::vector<Change>& changes) {
         try {
             provider_.apply(fields_, changes, transaction);
+            if (beforeCommit) beforeCommit();
             transaction.commit();
         } catch (...) {
             fb::Transaction refused(std::move(transaction));  // rolled back here, quietly
@@ -387,6 +388,9 @@ void ClientDataSet::send(const std::function<void(const std::vector<Change>&)>& 
     } catch (const RowDeletedError& e) {
         takeBackAll();
         throw ApplyError(e.what(), std::nullopt, true);
+    } catch (const ApplyError&) {
+        takeBackAll();
+        throw;
     }
     pending_.clear();
 }

@@ -114,8 +114,10 @@ public:
     // place) and ApplyError is thrown. Refused changes never stay pending.
     void applyUpdates();
     // The same inside `transaction`, which may already hold statements that stand or fall with
-    // the changes: it is committed with them, or rolled back on refusal.
-    void applyUpdates(fb::Transaction& transaction);
+    // the changes: it is committed with them, or rolled back on refusal. `beforeCommit`, when
+    // given, runs once the changes are written and before the commit: a check that refuses them
+    // by throwing (an ApplyError goes on as it is, a database error as the apply's own).
+    void applyUpdates(fb::Transaction& transaction, const std::function<void()>& beforeCommit = {});
     // The same inside `transaction`, left open for the caller to commit with later work: a refused
     // change is taken back as above, with the engine having undone its statement alone; the
     // caller undoes the rest of its own work. The cache holds the changes as stored from here on,
