@@ -1,5 +1,6 @@
 #include "data/trade_name_reservation.h"
 
+#include "data/save_validation.h"
 #include "platform/firebird/connection.h"
 #include "platform/firebird/error.h"
 #include "platform/firebird/statement.h"
@@ -24,8 +25,10 @@ TradeNameReservation::TradeNameReservation(fb::Connection& connection, const std
         fb::Statement(*transaction_, "insert into FORNECED (CODIGO) values (?)")
             .execute({tradeNameReservationCode(tradeName)});
     } catch (const fb::Error& error) {
-        // A stored supplier with that very code: the check alone decides, as before.
-        if (error.kind() != fb::ErrorKind::UniqueViolation) throw;
+        // A database that cannot be reached (or a wait the user cancelled) fails the store. Any
+        // other refusal of the row (a supplier stored with that very code, a rule of the suite's
+        // own on FORNECED) leaves the name unreserved: the check alone decides, as before.
+        if (databaseOutOfReach(error)) throw;
     }
 }
 
