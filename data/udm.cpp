@@ -151,8 +151,8 @@ void TDM::FornecedorAfterInsert(ds::ClientDataSet& dataSet) {
 // run, post-error rolls the whole store back.
 
 void TDM::FornecedorBeforePost(ds::ClientDataSet& dataSet) {
-    store_.emplace(StoreInProgress{std::nullopt, window_.remembered().nomeFantasiaAnterior,
-                                   dataSet.state() == ds::DataSetState::Insert, std::nullopt});
+    store_.emplace(StoreInProgress{std::nullopt, std::nullopt, window_.remembered().nomeFantasiaAnterior,
+                                   dataSet.state() == ds::DataSetState::Insert});
     if (batch_) batch_->beginStore();
     bool valid = false;
     try {
@@ -208,9 +208,9 @@ bool TDM::writesTradeName(ds::ClientDataSet& dataSet) const {
                       dataSet.fieldByName("NOMEFANTASIA").asString() != store_->nomeFantasiaAnterior);
 }
 
-// The check before the store read before any other store of the same name committed: once the
-// supplier's row is written, the name is reserved (waiting for a store that holds it) and checked
-// again, so that of two stores of one name the second sees the first.
+// The validation's check read while another store of the same name may not have committed yet:
+// once the supplier's row is written, the name is reserved (waiting for a store that holds it) and
+// checked again, so that of two stores of one name the second sees the first.
 void TDM::keepTradeNameUnique(const std::string& code, const std::string& tradeName) {
     store_->tradeName.emplace(SQLConnection1, tradeName);
     if (tradeNameTakenElsewhere(*store_->transaction, code, tradeName)) throw TradeNameTaken(tradeName);

@@ -93,10 +93,10 @@ private:
     // What a store that has not been committed holds: its transaction, once started, and the
     // remembered trade name it began with, which a refused store gives back.
     struct StoreInProgress {
+        std::optional<TradeNameReservation> tradeName;  // first: given up after the transaction ended
         std::optional<fb::Transaction> transaction;
         std::string nomeFantasiaAnterior;
         bool inserting = false;
-        std::optional<TradeNameReservation> tradeName;  // held until the store has ended
     };
 
     std::string newSupplierCode();
