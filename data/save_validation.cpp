@@ -90,6 +90,10 @@ void propagateTradeName(TDM& dm, const std::string& tradeName, SupplierWindowLin
             // the database, not that five tables refused the name) and the record stays in
             // editing; storing again once the server is back repeats the whole pass.
             if (databaseOutOfReach(error)) throw;
+            // Rows under the old name changed by another workstation while this store waited for
+            // them (a merge, a rename of the same supplier): the user must hear that another
+            // workstation is changing this supplier, not that the table refused the name.
+            if (error.kind() == fb::ErrorKind::UpdateConflict) throw;
             feedback.InserirMensagem(t.failureMessage, view.markable(Edit::DBEdit1));
         }
     }

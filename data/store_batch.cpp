@@ -1,5 +1,6 @@
 #include "data/store_batch.h"
 
+#include "platform/dataset/client_data_set.h"
 #include "platform/dataset/sql_query.h"
 #include "platform/firebird/connection.h"
 #include "platform/firebird/statement.h"
@@ -15,16 +16,22 @@ constexpr const char* kUndoToSavepoint = "ROLLBACK TO SAVEPOINT SUPPLIER_STORE";
 
 }  // namespace
 
-StoreBatch::StoreBatch(fb::Connection& connection, ds::SqlQuery& checks, StoreBatchBound bound)
-    : connection_(connection), checks_(checks), bound_(bound) {}
+StoreBatch::StoreBatch(fb::Connection& connection, ds::SqlQuery& checks, ds::ClientDataSet& records,
+                       StoreBatchBound bound)
+    : connection_(connection), checks_(checks), records_(records), bound_(bound) {}
 
 StoreBatch::~StoreBatch() { drop(); }
 
-void StoreBatch::drop() {
+void StoreBatch::release() {
     checks_.readWithin(nullptr);
     transaction_.reset();
     stores_ = 0;
     savepoint_ = false;
+}
+
+void StoreBatch::drop() {
+    release();  // rolls back
+    records_.appliedWithinRolledBack();
 }
 
 void StoreBatch::beginStore() {
@@ -66,8 +73,14 @@ void StoreBatch::commit() {
     if (lost_) throw *std::exchange(lost_, std::nullopt);
     if (!transaction_) return;
     fb::Transaction ending = std::move(*transaction_);
-    drop();
-    ending.commit();  // rolled back quietly when it fails
+    release();
+    try {
+        ending.commit();  // rolled back quietly when it fails
+    } catch (...) {
+        records_.appliedWithinRolledBack();
+        throw;
+    }
+    records_.appliedWithinCommitted();
 }
 
 }  // namespace quivanel::data

@@ -11,8 +11,9 @@
 #include <optional>
 
 namespace quivanel::ds {
+class ClientDataSet;
 class SqlQuery;
-}
+}  // namespace quivanel::ds
 namespace quivanel::fb {
 class Connection;
 }
@@ -29,7 +30,9 @@ class StoreBatch {
 public:
     // While the batch has a transaction, `checks` reads inside it: a check must see the names the
     // batch stored and has not committed yet, as it would see them committed one by one.
-    StoreBatch(fb::Connection& connection, ds::SqlQuery& checks, StoreBatchBound bound);
+    // `records` applies the stores within the batch's transactions and hears how each ended: the
+    // rows of one that was rolled back or failed to commit are taken back there at once.
+    StoreBatch(fb::Connection& connection, ds::SqlQuery& checks, ds::ClientDataSet& records, StoreBatchBound bound);
     ~StoreBatch();  // rolls back what is not committed; never throws
     StoreBatch(const StoreBatch&) = delete;
     StoreBatch& operator=(const StoreBatch&) = delete;
@@ -50,10 +53,12 @@ public:
     void commit();
 
 private:
+    void release();
     void drop();
 
     fb::Connection& connection_;
     ds::SqlQuery& checks_;
+    ds::ClientDataSet& records_;
     StoreBatchBound bound_;
     std::optional<fb::Transaction> transaction_;
     std::chrono::steady_clock::time_point started_;

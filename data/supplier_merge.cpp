@@ -50,7 +50,10 @@ void lockAsRead(fb::Transaction& transaction, const ReadSupplier& supplier) {
 
 // The merged supplier's stock rows that would land on a row that ends under the kept name with the
 // same component, lot and stock place. Two rows without a place count as the same place: the
-// database would keep both, and the user could no longer tell them apart.
+// database would keep both, and the user could no longer tell them apart. The kept supplier's rows
+// are matched as the move matches the merged one's (the database's UPPER on both sides): a row of
+// it in other letter cases is its stock too, and would collide with the moved row at its next
+// rename.
 std::vector<CollidingLot> collidingLots(fb::Transaction& transaction, const std::string& keptName,
                                         const std::string& mergedName) {
     fb::Statement statement(
@@ -59,7 +62,7 @@ std::vector<CollidingLot> collidingLots(fb::Transaction& transaction, const std:
         "on b.COMPONENTE = a.COMPONENTE and b.LOTE = a.LOTE and b.LOCAL_ESTOQUE is not distinct from a.LOCAL_ESTOQUE "
         "and b.RDB$DB_KEY <> a.RDB$DB_KEY "
         "where upper(a.FORNECEDOR) = upper(?) and a.FORNECEDOR <> ? "
-        "and (b.FORNECEDOR = ? or upper(b.FORNECEDOR) = upper(?)) "
+        "and (upper(b.FORNECEDOR) = upper(?) or upper(b.FORNECEDOR) = upper(?)) "
         "order by 1, 2, 3");
     statement.execute({mergedName, keptName, keptName, mergedName});
     std::vector<CollidingLot> lots;

@@ -11,6 +11,7 @@
 #include "platform/text/casing.h"
 #include "platform/text/integer_text.h"
 #include "platform/trace/trace.h"
+#include "window/rules/validation_feedback.h"
 
 #include <optional>
 #include <stdexcept>
@@ -27,6 +28,10 @@ constexpr const char* kSupplierDeletedMessage =
     "O fornecedor foi exclu\xED""do por outra esta\xE7\xE3o enquanto era editado, e o que foi digitado n\xE3o "
     "foi gravado. Cancele a edi\xE7\xE3o para ver a lista atual; para mant\xEA-lo no cadastro, inclua-o "
     "novamente.";
+
+constexpr const char* kChangedBeforeDeleteMessage =
+    "O registro foi alterado por outro usu\xE1rio depois de lido e n\xE3o foi exclu\xED""do. Os dados atuais "
+    "est\xE3o na tela: confira-os e exclua o fornecedor novamente, se for o caso.";
 
 void remember(RememberedSupplier& r, ds::ClientDataSet& dataSet) {
     r.nomeFantasiaAnterior = text::keepFirst(dataSet.fieldByName("NOMEFANTASIA").asString(), 60);
@@ -147,9 +152,18 @@ void TDM::FornecedorAfterInsert(ds::ClientDataSet& dataSet) {
 // run, post-error rolls the whole store back.
 
 void TDM::FornecedorBeforePost(ds::ClientDataSet& dataSet) {
-    store_.emplace(StoreInProgress{std::nullopt, window_.remembered().nomeFantasiaAnterior});
+    store_.emplace(StoreInProgress{std::nullopt, std::nullopt, window_.remembered().nomeFantasiaAnterior,
+                                   dataSet.state() == ds::DataSetState::Insert});
     if (batch_) batch_->beginStore();
-    const bool valid = ValidaFornecedor(*this, config_, window_);
+    bool valid = false;
+    try {
+        valid = ValidaFornecedor(*this, config_, window_);
+    } catch (const fb::Error& error) {
+        // Another workstation changed rows this store carries the trade name into: cancelling
+        // shows the table as it is now.
+        if (error.kind() == fb::ErrorKind::UpdateConflict) rereadOwed_ = true;
+        throw;
+    }
     trace::line(kDataModule, [&] {
         return "store of supplier " + codeOf(dataSet) + (valid ? ": validation passed" : ": validation refused it");
     });
@@ -165,9 +179,16 @@ fb::Transaction& TDM::storeTransaction() {
 
 void TDM::FornecedorAfterPost(ds::ClientDataSet& dataSet) {
     try {
-        if (batch_) dataSet.applyUpdatesWithin(batch_->transaction());
-        else if (store_ && store_->transaction) dataSet.applyUpdates(*store_->transaction);
-        else dataSet.applyUpdates();
+        if (batch_) {
+            dataSet.applyUpdatesWithin(batch_->transaction());
+        } else if (writesTradeName(dataSet)) {
+            const std::string code = codeOf(dataSet), tradeName = dataSet.fieldByName("NOMEFANTASIA").asString();
+            dataSet.applyUpdates(storeTransaction(), [&] { keepTradeNameUnique(code, tradeName); });
+        } else if (store_ && store_->transaction) {
+            dataSet.applyUpdates(*store_->transaction);
+        } else {
+            dataSet.applyUpdates();
+        }
     } catch (const ds::ApplyError& refusal) {
         storeRefused(dataSet, refusal);
     }
@@ -181,6 +202,21 @@ void TDM::FornecedorAfterPost(ds::ClientDataSet& dataSet) {
     dataSet.refresh();
 }
 
+// A new supplier, or a trade name other than the one remembered for this supplier.
+bool TDM::writesTradeName(ds::ClientDataSet& dataSet) const {
+    const RememberedSupplier& r = window_.remembered();
+    return store_ && (store_->inserting || codeOf(dataSet) != r.codigoAnterior ||
+                      dataSet.fieldByName("NOMEFANTASIA").asString() != store_->nomeFantasiaAnterior);
+}
+
+// The validation's check read while another store of the same name may not have committed yet:
+// once the supplier's row is written, the name is reserved (waiting for a store that holds it) and
+// checked again, so that of two stores of one name the second sees the first.
+void TDM::keepTradeNameUnique(const std::string& code, const std::string& tradeName) {
+    store_->tradeName.emplace(SQLConnection1, tradeName);
+    if (tradeNameTakenElsewhere(*store_->transaction, code, tradeName)) throw TradeNameTaken(tradeName);
+}
+
 void TDM::undoRefusedStore() {
     if (batch_) {
         batch_->undoStore();
@@ -190,7 +226,7 @@ void TDM::undoRefusedStore() {
     }
 }
 
-void TDM::beginStoreBatch() { batch_.emplace(SQLConnection1, SQLQuery1, storeBatchBound); }
+void TDM::beginStoreBatch() { batch_.emplace(SQLConnection1, SQLQuery1, Fornecedor, storeBatchBound); }
 
 void TDM::endStoreBatch() {
     if (!batch_) return;
@@ -212,6 +248,14 @@ void TDM::storeRefused(ds::ClientDataSet& dataSet, const ds::ApplyError& refusal
                                                                 : "";
         return "store of supplier " + codeOf(dataSet) + " refused by the database" + why;
     });
+    if (dynamic_cast<const TradeNameTaken*>(&refusal)) {
+        // Told as the check before the store tells it: in the validation's box, the name marked.
+        window::ValidationFeedback& feedback = window_.feedback();
+        feedback.startPass();
+        feedback.InserirMensagem(refusal.what(), window_.markable(SupplierWindowLink::Edit::DBEdit1));
+        feedback.MostrarMensagemValidacao("VALIDANDO DADOS", true);
+        throw ds::SilentRefusal();
+    }
     // Another workstation changed or deleted the supplier: cancelling shows the table as it is.
     if (refusal.rowDeleted() || kind == fb::ErrorKind::UpdateConflict) rereadOwed_ = true;
     if (refusal.rowDeleted()) throw ds::ApplyError(kSupplierDeletedMessage, std::nullopt, true);
@@ -259,8 +303,22 @@ void TDM::endDeferredReread() {
     Fornecedor.refresh();
 }
 
+void TDM::owedDeferredReread() {
+    deferReread = false;
+    rereadOwed_ = true;
+}
+
 void TDM::FornecedorAfterDelete(ds::ClientDataSet& dataSet) {
-    dataSet.applyUpdates();
+    try {
+        dataSet.applyUpdates();
+    } catch (const ds::ApplyError& refusal) {
+        if (!refusal.cause() || refusal.cause()->kind() != fb::ErrorKind::UpdateConflict) throw;
+        // Another workstation changed the supplier after it was read: it stays, shown as that
+        // workstation left it, for the user to decide again.
+        trace::line(kDataModule, [&] { return "delete of supplier " + codeOf(dataSet) + " refused: changed meanwhile"; });
+        dataSet.refresh();
+        throw ds::ApplyError(kChangedBeforeDeleteMessage, std::nullopt);
+    }
     dataSet.refresh();
 }
 
@@ -278,6 +336,9 @@ SupplierCodeTaken::SupplierCodeTaken(const std::string& takenCode, const std::st
                          " enquanto este era inclu\xED""do. Este fornecedor recebeu o novo c\xF3""digo " + newCode +
                          ", com tudo o que foi digitado: grave-o novamente.",
                      std::nullopt) {}
+
+TradeNameTaken::TradeNameTaken(const std::string& tradeName)
+    : ds::ApplyError("J\xE1 existe um cadastro de fornecedor com o nome fantasia \"" + tradeName + "\"", std::nullopt) {}
 
 NewCodeFailed::NewCodeFailed(const std::exception& cause) : std::runtime_error(newCodeFailureMessage(cause)) {}
 

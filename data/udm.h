@@ -3,6 +3,7 @@
 // three record-set pipelines (suppliers, users, workstations), with the supplier record set's
 // event handlers.
 #include "data/store_batch.h"
+#include "data/trade_name_reservation.h"
 #include "data/window_link.h"
 #include "platform/dataset/client_data_set.h"
 #include "platform/dataset/data_source.h"
@@ -75,6 +76,8 @@ public:
     // stopped the batch is still being edited, its store or cancel re-reads instead.
     bool deferReread = false;
     void endDeferredReread();
+    // The same, with the re-read left to the next store or cancel (the database is out of reach).
+    void owedDeferredReread();
 
     // Between beginStoreBatch() and endStoreBatch() the stores of "Formatar Nomes" share
     // transactions of a bounded size (StoreBatch): each store in a savepoint of its own, its checks
@@ -92,11 +95,15 @@ private:
     // What a store that has not been committed holds: its transaction, once started, and the
     // remembered trade name it began with, which a refused store gives back.
     struct StoreInProgress {
+        std::optional<TradeNameReservation> tradeName;  // first: given up after the transaction ended
         std::optional<fb::Transaction> transaction;
         std::string nomeFantasiaAnterior;
+        bool inserting = false;
     };
 
     std::string newSupplierCode();
+    bool writesTradeName(ds::ClientDataSet& dataSet) const;
+    void keepTradeNameUnique(const std::string& code, const std::string& tradeName);
     [[noreturn]] void storeRefused(ds::ClientDataSet& dataSet, const ds::ApplyError& refusal);
 
     const config::SuiteConfig& config_;
@@ -111,6 +118,13 @@ private:
 class SupplierCodeTaken : public ds::ApplyError {
 public:
     SupplierCodeTaken(const std::string& takenCode, const std::string& newCode);
+};
+
+// Another supplier was given the same trade name while this one was being stored; nothing of the
+// store was committed, and the record waits, with everything typed, to be corrected.
+class TradeNameTaken : public ds::ApplyError {
+public:
+    explicit TradeNameTaken(const std::string& tradeName);
 };
 
 // The new-code step failed (the server did not answer, a stored code is no number); the insert

@@ -1,5 +1,6 @@
 #include "window/format_batch.h"
 
+#include "data/save_validation.h"
 #include "data/udm.h"
 #include "window/rules/name_rules.h"
 
@@ -26,6 +27,20 @@ bool moveTo(ds::ClientDataSet& set, std::size_t codeColumn, const std::string& c
         return true;
     }
     return set.locateKey(code);
+}
+
+// The batch stopped because the database could not be reached (it did not answer, the connection
+// was lost...): every later call would meet the same, and wait for it again.
+bool databaseOutOfReach(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const fb::Error& e) {
+        return data::databaseOutOfReach(e);
+    } catch (const ds::ApplyError& e) {
+        return e.cause() && data::databaseOutOfReach(*e.cause());
+    } catch (...) {
+        return false;
+    }
 }
 
 void formatOne(ds::ClientDataSet& set) {
@@ -63,15 +78,20 @@ void formataNomesDosFornecedores(data::TDM& dm, const BatchProgress& progress) {
         dm.endStoreBatch();
     } catch (...) {
         // What was stored before the supplier that stopped the batch is committed before its error
-        // is shown; when even that fails, that failure is what the user must hear.
+        // is shown; when even that fails after a refusal, that failure is what the user must hear.
+        // When the database was out of reach, the commit fails for the same cause (or commits
+        // what it can) and the first error says it; the re-read waits for the next store or
+        // cancel instead of waiting on the server again.
         std::exception_ptr error = std::current_exception();
+        const bool outOfReach = databaseOutOfReach(error);
         try {
             dm.endStoreBatch();
         } catch (...) {
-            error = std::current_exception();
+            if (!outOfReach) error = std::current_exception();
         }
         try {
-            dm.endDeferredReread();
+            if (outOfReach) dm.owedDeferredReread();
+            else dm.endDeferredReread();
         } catch (...) {
             // The error that stopped the batch is the one to report.
         }

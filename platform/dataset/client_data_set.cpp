@@ -112,6 +112,7 @@ void ClientDataSet::close() {
     rows_.clear();
     readMark_ = {};
     pending_.clear();
+    appliedWithin_.clear();
     backup_.clear();
     modified_ = false;
     current_ = 0;
@@ -321,11 +322,12 @@ void ClientDataSet::applyUpdates() {
     send([this](const std::vector<Change>& changes) { provider_.apply(fields_, changes); });
 }
 
-void ClientDataSet::applyUpdates(fb::Transaction& transaction) {
+void ClientDataSet::applyUpdates(fb::Transaction& transaction, const std::function<void()>& beforeCommit) {
     checkActive();
     send([&](const std::vector<Change>& changes) {
         try {
             provider_.apply(fields_, changes, transaction);
+            if (beforeCommit) beforeCommit();
             transaction.commit();
         } catch (...) {
             fb::Transaction refused(std::move(transaction));  // rolled back here, quietly
@@ -336,7 +338,45 @@ void ClientDataSet::applyUpdates(fb::Transaction& transaction) {
 
 void ClientDataSet::applyUpdatesWithin(fb::Transaction& transaction) {
     checkActive();
+    const std::vector<PendingChange> sent = pending_;
     send([&](const std::vector<Change>& changes) { provider_.apply(fields_, changes, transaction); });
+    appliedWithin_.insert(appliedWithin_.end(), sent.begin(), sent.end());
+}
+
+void ClientDataSet::appliedWithinCommitted() { appliedWithin_.clear(); }
+
+void ClientDataSet::appliedWithinRolledBack() {
+    auto undone = std::move(appliedWithin_);
+    appliedWithin_.clear();
+    if (undone.empty() || !active()) return;
+    const auto key = fieldIndex(provider_.keyField());
+    const auto rowWithKey = [&](const Row& row) {
+        return std::find_if(rows_.begin(), rows_.end(), [&](const Row& r) { return key && r[*key] == row[*key]; });
+    };
+    for (auto it = undone.rbegin(); it != undone.rend(); ++it) {
+        const Change& c = it->change;
+        if (c.kind == ChangeKind::Delete) {
+            const std::size_t at = std::min(it->position.value_or(0), rows_.size());
+            if (at <= current_ && !rows_.empty()) ++current_;
+            rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), c.original);
+            continue;
+        }
+        const auto row = rowWithKey(c.current);
+        if (row == rows_.end()) continue;
+        const auto at = static_cast<std::size_t>(row - rows_.begin());
+        if (editing() && at == current_) {
+            if (c.kind == ChangeKind::Update) backup_ = c.original;
+            continue;
+        }
+        if (c.kind == ChangeKind::Update) {
+            *row = c.original;
+            continue;
+        }
+        rows_.erase(row);
+        if (at < current_) --current_;
+    }
+    keepRowNumber(current_);
+    notify(DataEvent::DataSetChanged);
 }
 
 void ClientDataSet::send(const std::function<void(const std::vector<Change>&)>& write) {
@@ -356,6 +396,9 @@ void ClientDataSet::send(const std::function<void(const std::vector<Change>&)>& 
     } catch (const RowDeletedError& e) {
         takeBackAll();
         throw ApplyError(e.what(), std::nullopt, true);
+    } catch (const ApplyError&) {
+        takeBackAll();
+        throw;
     }
     pending_.clear();
 }

@@ -117,13 +117,20 @@ public:
     // place) and ApplyError is thrown. Refused changes never stay pending.
     void applyUpdates();
     // The same inside `transaction`, which may already hold statements that stand or fall with
-    // the changes: it is committed with them, or rolled back on refusal.
-    void applyUpdates(fb::Transaction& transaction);
+    // the changes: it is committed with them, or rolled back on refusal. `beforeCommit`, when
+    // given, runs once the changes are written and before the commit: a check that refuses them
+    // by throwing (an ApplyError goes on as it is, a database error as the apply's own).
+    void applyUpdates(fb::Transaction& transaction, const std::function<void()>& beforeCommit = {});
     // The same inside `transaction`, left open for the caller to commit with later work: a refused
     // change is taken back as above, with the engine having undone its statement alone; the
     // caller undoes the rest of its own work. The cache holds the changes as stored from here on,
-    // so a caller whose transaction is lost afterwards re-reads.
+    // until the caller tells how that transaction ended: committed, they are the database's;
+    // rolled back, every row they wrote is put back as it was read (the record being edited keeps
+    // what was typed, and a cancel gives it back as read), so that the cache never shows as
+    // stored what the database does not hold.
     void applyUpdatesWithin(fb::Transaction& transaction);
+    void appliedWithinCommitted();
+    void appliedWithinRolledBack();
     void refresh();  // re-read; refused while changes are pending
     const ReadMark& lastRead() const { return readMark_; }
 
@@ -174,6 +181,7 @@ private:
     bool modified_ = false;
     Row backup_;  // the current record before editing began
     std::vector<PendingChange> pending_;
+    std::vector<PendingChange> appliedWithin_;  // applied in a transaction the caller has not ended
 };
 
 }  // namespace quivanel::ds

@@ -73,16 +73,19 @@ std::pair<std::string, fb::Params> statementFor(const std::string& table, const 
             break;
         }
         case ChangeKind::Update: {
-            // Each changed column must still hold what was read: a column another user changed
-            // meanwhile is not overwritten unseen, while changes to other columns go through.
+            // Each changed column must still hold what was read, or already what is written: a
+            // column another user changed meanwhile to something else is not overwritten unseen,
+            // while changes to other columns, and the same change made twice, go through.
             std::string sets, unchanged;
             fb::Params asRead;
             for (std::size_t i = 0; i < fields.size(); ++i) {
                 if (change.current[i] == change.original[i]) continue;
                 sets += (sets.empty() ? "" : ", ") + fields[i].name + " = ?";
                 params.push_back(change.current[i]);
-                unchanged += " and " + fields[i].name + " is not distinct from ?";
+                unchanged += " and (" + fields[i].name + " is not distinct from ? or " + fields[i].name +
+                             " is not distinct from ?)";
                 asRead.push_back(change.original[i]);
+                asRead.push_back(change.current[i]);
             }
             if (sets.empty()) return {};
             sql = "update " + table + " set " + sets + " where " + fields[key].name + " = ?" + unchanged;
@@ -91,8 +94,15 @@ std::pair<std::string, fb::Params> statementFor(const std::string& table, const 
             break;
         }
         case ChangeKind::Delete:
+            // The row must still hold every column as read: a row another user changed meanwhile
+            // is not deleted with that change unseen.
             sql = "delete from " + table + " where " + fields[key].name + " = ?";
             params.push_back(change.original[key]);
+            for (std::size_t i = 0; i < fields.size(); ++i) {
+                if (i == key) continue;
+                sql += " and " + fields[i].name + " is not distinct from ?";
+                params.push_back(change.original[i]);
+            }
             break;
     }
     return {sql, params};

@@ -1,7 +1,8 @@
 #pragma once
 // Reads a whole table through its reading statement (or only what was written since the last
 // read), and writes a record set's pending changes back in one transaction, each row located by
-// its key and, for an update, by the values read of the columns it changes.
+// its key and by the values read of the columns it changes (an update) or of all its columns (a
+// delete).
 #include "platform/dataset/field.h"
 
 #include <cstdint>
@@ -59,9 +60,10 @@ public:
 
     // Sends the changes in order in one transaction; at the first refused statement it rolls back
     // and rethrows that statement's error (a tolerance of no errors). An update finds its row by
-    // the key and by the values read of the columns it changes: one that finds no row is refused
-    // as a change made meanwhile by another user (fb::Error, UpdateConflict), or with
-    // RowDeletedError when the row is gone. A delete that finds no row is refused as changed.
+    // the key and by the columns it changes, each holding the value read or already the value
+    // written: one that finds no row is refused as a change made meanwhile by another user
+    // (fb::Error, UpdateConflict), or with RowDeletedError when the row is gone. A delete finds its
+    // row by the key and every column as read; one that finds no row is refused as changed.
     void apply(const std::vector<FieldDef>& fields, const std::vector<Change>& changes) const;
     // The same inside a transaction of the caller's, which commits or rolls it back.
     void apply(const std::vector<FieldDef>& fields, const std::vector<Change>& changes,

@@ -115,6 +115,24 @@ TEST_F(Merge, StockThatWouldCollideRefusesBeforeAnythingIsWritten) {
     EXPECT_EQ(fixtures::supplierTables(connection), before);
 }
 
+TEST_F(Merge, StockOfEitherSupplierInOtherLetterCasesCollides) {
+    // Neither row is written as its supplier's trade name is: the kept one's row would still be its
+    // stock of the same lot after the move.
+    db.runSql("insert into ESTLOTE (COMPONENTE, LOTE, FORNECEDOR, LOCAL_ESTOQUE, QUANTIDADE) values ('C9', 'L99', "
+              "'BETA', '01', 10);\n"
+              "insert into ESTLOTE (COMPONENTE, LOTE, FORNECEDOR, LOCAL_ESTOQUE, QUANTIDADE) values ('C9', 'L99', "
+              "'alfa quimica', '01', 11);\n");
+    const auto before = fixtures::supplierTables(connection);
+    try {
+        data::mergeSupplier(connection, supplier("0001"), supplier("0003"));
+        FAIL() << "the merge went through";
+    } catch (const data::StockCollision& refusal) {
+        ASSERT_EQ(refusal.lots().size(), 1u);
+        EXPECT_EQ(refusal.lots()[0].componente + "/" + refusal.lots()[0].lote, "C9/L99");
+    }
+    EXPECT_EQ(fixtures::supplierTables(connection), before);
+}
+
 TEST_F(Merge, NamesThatDifferOnlyInCaseKeepTheKeptSuppliersOwnStock) {
     // 0002 becomes "ALFA QUIMICA": upper-cased it matches the kept supplier's rows too, which must
     // neither count as colliding with themselves nor change.

@@ -21,12 +21,20 @@ namespace {
 
 enum class OtherEnds { RollsBack, Commits };
 
+// What the other workstation holds, and how the program's statement that waits for it begins.
+struct Hold {
+    const char* update;
+    const char* waiting;
+};
+constexpr Hold kSupplierRow{"update FORNECED set TEL = '5555-0000' where CODIGO = '0001'", "update FORNECED"};
+
 // The other workstation: updates the row, tells when it holds it, waits until the update of the
 // attachment `waiter` is stuck on that row, then ends its transaction as told.
 class OtherWorkstation {
 public:
-    OtherWorkstation(const fb::ConnectionSettings& settings, std::int64_t waiter, OtherEnds end)
-        : thread_([this, settings, waiter, end] { run(settings, waiter, end); }) {}
+    OtherWorkstation(const fb::ConnectionSettings& settings, std::int64_t waiter, OtherEnds end,
+                     Hold hold = kSupplierRow)
+        : thread_([this, settings, waiter, end, hold] { run(settings, waiter, end, hold); }) {}
     ~OtherWorkstation() {
         if (thread_.joinable()) thread_.join();
     }
@@ -39,11 +47,11 @@ public:
     }
 
 private:
-    void run(const fb::ConnectionSettings& settings, std::int64_t waiter, OtherEnds end) {
+    void run(const fb::ConnectionSettings& settings, std::int64_t waiter, OtherEnds end, Hold hold) {
         try {
             fb::Connection connection(settings), monitor(settings);
             fb::Transaction held = connection.startTransaction();
-            fb::Statement(held, "update FORNECED set TEL = '5555-0000' where CODIGO = '0001'").execute();
+            fb::Statement(held, hold.update).execute();
             held_.set_value();
             for (auto deadline = std::chrono::steady_clock::now() + 20s; !sawWaiting_;) {
                 if (std::chrono::steady_clock::now() > deadline) break;
@@ -53,8 +61,8 @@ private:
                 fb::Statement active(
                     look,
                     "select count(*) from MON$STATEMENTS where MON$ATTACHMENT_ID = ? and MON$STATE = 1 "
-                    "and MON$SQL_TEXT starting with 'update FORNECED'");
-                active.execute({waiter});
+                    "and MON$SQL_TEXT starting with ?");
+                active.execute({waiter, std::string(hold.waiting)});
                 sawWaiting_ = active.fetch() && std::get<std::int64_t>(active.value(0)) > 0;
             }
             end == OtherEnds::Commits ? held.commit() : held.rollback();
@@ -68,10 +76,11 @@ private:
     std::thread thread_;
 };
 
-struct RowHeldByAnother : fixtures::ServerForm, ::testing::WithParamInterface<OtherEnds> {
+struct HeldByAnother : fixtures::ServerForm {
     void SetUp() override {
         seedSuppliers(
-            "insert into FORNECED (CODIGO, NOME, NOMEFANTASIA) values ('0001', 'Alfa Comercial Ltda', 'Alfa');\n");
+            "insert into FORNECED (CODIGO, NOME, NOMEFANTASIA) values ('0001', 'Alfa Comercial Ltda', 'Alfa');\n"
+            "insert into NFISCAL (NUMERO, FORNECEDOR) values (1, 'Alfa');\n");
         useServer(fixtures::LoopbackServer::get());
         startSignedIn();
     }
@@ -84,6 +93,8 @@ struct RowHeldByAnother : fixtures::ServerForm, ::testing::WithParamInterface<Ot
         return id;
     }
 };
+
+struct RowHeldByAnother : HeldByAnother, ::testing::WithParamInterface<OtherEnds> {};
 
 TEST_P(RowHeldByAnother, StoreWaitsThenFollowsHowTheOtherEnds) {
     const bool otherCommits = GetParam() == OtherEnds::Commits;
@@ -118,5 +129,29 @@ INSTANTIATE_TEST_SUITE_P(, RowHeldByAnother, ::testing::Values(OtherEnds::RollsB
                          [](const auto& info) {
                              return info.param == OtherEnds::Commits ? "OtherCommits" : "OtherRollsBack";
                          });
+
+// A merge on another workstation holds the rows recorded under the supplier's trade name and then
+// commits: the rename waiting to carry its name into them is told that another workstation was
+// changing the supplier, not that a table refused the name, and nothing of it is stored.
+TEST_F(HeldByAnother, RenameWhileAMergeHoldsTheRowsUnderItsNameSaysAnotherIsChangingIt) {
+    form->DBEdit1->setFocus();
+    form->DBEdit1->selectAll();
+    fixtures::typeText(form->DBEdit1, "Alfa Nova");
+
+    OtherWorkstation merge(workstationSettings(), programAttachment(), OtherEnds::Commits,
+                           {"update NFISCAL set FORNECEDOR = 'Beta' where NUMERO = 1", "update NFISCAL"});
+    merge.holding().get();
+    form->DBNavigator4->button(widgets::NavigatorButton::Post)->click();
+    EXPECT_TRUE(merge.sawTheStoreWaiting());
+
+    const auto shown = take();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].kind, widgets::MessageKind::ErrorReport);
+    EXPECT_TRUE(shown[0].text.starts_with("O registro foi alterado por outro usu\xE1rio")) << shown[0].text;
+    EXPECT_EQ(dm->Fornecedor.state(), ds::DataSetState::Edit);
+    EXPECT_EQ(form->DBEdit1->text(), QStringLiteral("Alfa Nova"));
+    EXPECT_EQ(queryOne("select NOMEFANTASIA from FORNECED where CODIGO = '0001'"), "Alfa");
+    EXPECT_EQ(supplierNamesOf("NFISCAL"), "Beta");
+}
 
 }  // namespace

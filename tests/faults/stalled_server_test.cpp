@@ -3,6 +3,7 @@
 // typed, the store's transaction rolled back and one message; once the server answers again the
 // same store goes through.
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "platform/dataset/client_data_set.h"
 #include "platform/firebird/connection.h"
@@ -64,21 +66,29 @@ public:
     }
 
     int paintings = 0;
+    int notices = 0;  // notices cancelled
     QString noticeText;
     bool noticeModal = false;
 
 private:
     void look() {
         painted_->update();
+        bool shown = false;
         for (QWidget* w : QApplication::topLevelWidgets()) {
             auto* notice = qobject_cast<widgets::ServerWaitNotice*>(w);
-            if (!notice || !notice->isVisible() || !noticeText.isEmpty()) continue;
-            noticeText = notice->text();
-            noticeModal = notice->isModal();
+            if (!notice || !notice->isVisible()) continue;
+            shown = true;
+            if (std::exchange(noticeUp_, true)) continue;  // cancelled already, not yet gone
+            if (notices++ == 0) {
+                noticeText = notice->text();
+                noticeModal = notice->isModal();
+            }
             notice->cancelButton()->click();
         }
+        noticeUp_ = shown;
     }
     QWidget* painted_;
+    bool noticeUp_ = false;
     std::function<void()> giveUp_;
     QTimer look_;
     std::mutex mutex_;
@@ -210,6 +220,54 @@ TEST_F(StalledServer, AttachingToAStalledServerGivesUp) {
     }
     privateServer->resume();
     EXPECT_NO_THROW(connection.open());
+}
+
+// "Formatar Nomes" meets the stalled server, when a supplier is written or when the batch's last
+// transaction is committed: the user cancels one notice and hears once that the server did not
+// answer, and the batch goes through once the server answers.
+TEST_F(StalledServer, CancelledBatchSaysOnceThatTheServerDidNotAnswer) {
+    struct Case {
+        const char* situation;
+        int stalledAtStore;  // the server stalls once this store passed its checks
+    };
+    // Beta needs no formatting: after its checks, the next call is the commit.
+    for (const Case& c : {Case{"writing Alfa", 1}, Case{"committing", 2}}) {
+        SCOPED_TRACE(c.situation);
+        if (dm->Fornecedor.editing()) dm->Fornecedor.cancel();
+        fb::Connection other(workstationSettings());
+        other.executeDirect("update FORNECED set NOME = 'ALFA COMERCIAL' where CODIGO = '0001'");
+        other.executeDirect("update or insert into FORNECED (CODIGO, NOME, NOMEFANTASIA) values ('0002', "
+                            "'Beta Ltda', 'Beta') matching (CODIGO)");
+        other.close();
+        dm->Fornecedor.refresh();
+        int stores = 0;
+        const int ticket = dm->DS_Forneced.subscribe([&](ds::DataEvent event, const std::string&) {
+            if (event == ds::DataEvent::StateChanged && dm->Fornecedor.state() == ds::DataSetState::Browse &&
+                ++stores == c.stalledAtStore)
+                privateServer->pause();
+        });
+        {
+            WaitingUser user(form->EditFormula, [] { privateServer->resume(); });
+            form->BitBtn2->click();
+            EXPECT_EQ(user.notices, 1);
+        }
+        dm->DS_Forneced.unsubscribe(ticket);
+        ASSERT_GE(stores, c.stalledAtStore);
+        const auto shown = take();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].kind, MessageKind::ErrorReport);
+        EXPECT_TRUE(shown[0].text.starts_with(kNoAnswer)) << text::fromCp1252(shown[0].text).toStdString();
+        EXPECT_FALSE(form->PainelProgresso->isVisible());
+
+        privateServer->resume();
+        if (dm->Fornecedor.editing()) form->DBNavigator4->button(widgets::NavigatorButton::Cancel)->click();
+        EXPECT_TRUE(take().empty());
+        form->BitBtn2->click();
+        const auto again = take();
+        ASSERT_EQ(again.size(), 1u);
+        EXPECT_EQ(again[0].text, "Pronto");
+        EXPECT_EQ(storedName(), "Alfa Comercial");
+    }
 }
 
 }  // namespace

@@ -1,10 +1,16 @@
 // Two workstations, each with its own connection and record set on the loopback server, store the
 // same supplier one after the other, both having read it before either stored: a column the
 // first changed is not overwritten unseen by the second, a rename is not carried over twice,
-// changes to different columns both go through, a supplier deleted meanwhile is said to be
+// changes to different columns both go through (also when both write the same normalised name),
+// a supplier changed meanwhile is not deleted, a supplier deleted meanwhile is said to be
 // deleted, and a new code taken meanwhile is replaced by the next one.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <map>
+
+#include "data/trade_name_reservation.h"
 #include "platform/dataset/errors.h"
 #include "platform/firebird/connection.h"
 #include "platform/firebird/statement.h"
@@ -13,6 +19,7 @@
 #include "tests/support/test_database.h"
 
 using namespace quivanel;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -125,6 +132,100 @@ TEST_F(TwoWorkstations, SameColumnIsRefusedForTheSecondAndDifferentColumnsBothGo
             EXPECT_EQ(stored(c.second), "Segunda");
         }
         EXPECT_EQ(stored("NOMEFANTASIA"), "Alfa Um");
+    }
+}
+
+TEST_F(TwoWorkstations, NamesBothStoresNormaliseAreNoConflictForChangesToOtherColumns) {
+    // Stored in capitals, as much old data is: each store writes the trade name normalised, and
+    // the second finds it already so.
+    fb::Connection(settings).executeDirect("update FORNECED set NOME = 'ZETA COMERCIO', NOMEFANTASIA = 'ZETA'");
+    for (const char* table : kTables)
+        fb::Connection(settings).executeDirect(std::string("update ") + table + " set FORNECEDOR = 'ZETA'");
+    one->dm.Fornecedor.refresh();
+    two->dm.Fornecedor.refresh();
+    set(*one, "TEL", "5555-0001");
+    one->dm.Fornecedor.post();
+    set(*two, "FAX", "5555-0002");
+    two->dm.Fornecedor.post();
+    EXPECT_TRUE(two->boxes.empty());
+    EXPECT_EQ(two->dm.Fornecedor.state(), ds::DataSetState::Browse);
+    EXPECT_EQ(rows("select NOME || '|' || NOMEFANTASIA || '|' || TEL || '|' || FAX from FORNECED"),
+              "ZETA COMERCIO|Zeta|5555-0001|5555-0002");
+    expectFiveTablesSay("Zeta");
+}
+
+TEST_F(TwoWorkstations, StaleDeleteIsRefusedAndDeletesNothing) {
+    set(*one, "CIDADE", "Campinas");
+    one->dm.Fornecedor.post();
+    try {
+        two->dm.Fornecedor.remove();
+        FAIL() << "a supplier changed meanwhile was deleted";
+    } catch (const ds::ApplyError& e) {
+        EXPECT_TRUE(std::string(e.what()).starts_with("O registro foi alterado por outro usu\xE1rio")) << e.what();
+    }
+    EXPECT_EQ(stored("CIDADE"), "Campinas");
+    // The refusal shows the other workstation's version; deleting that one works.
+    EXPECT_EQ(two->dm.Fornecedor.state(), ds::DataSetState::Browse);
+    EXPECT_EQ(get(*two, "CIDADE"), "Campinas");
+    two->dm.Fornecedor.remove();
+    EXPECT_EQ(rows("select CODIGO from FORNECED"), "");
+}
+
+// Two stores give one new trade name to two suppliers, the first waiting while the second goes
+// through: once the first has written its row, it sees the second's name and is refused as a
+// duplicate, with everything typed kept, whether it was held by a row its name is carried into
+// or by the second store's own hold on the name.
+TEST_F(TwoWorkstations, OneNewNameForTwoSuppliersAtOnceIsRefusedForTheSecond) {
+    struct Case {
+        const char* situation;
+        bool nameHeld;  // by a store of it (its reservation) rather than by a row of NFISCAL
+    };
+    for (const Case& c : {Case{"a row of NFISCAL held", false}, Case{"the name held by another store", true}}) {
+        SCOPED_TRACE(c.situation);
+        fb::Connection look(settings);
+        look.executeDirect("update or insert into FORNECED (CODIGO, NOME, NOMEFANTASIA) values ('0009', 'Beta Ltda', "
+                           "'Beta') matching (CODIGO)");
+        look.executeDirect("update FORNECED set NOMEFANTASIA = 'Alfa Um' where CODIGO = '0001'");
+        look.executeDirect("update FORNECED set NOMEFANTASIA = 'Beta' where CODIGO = '0009'");
+        one->dm.Fornecedor.refresh();
+        two->dm.Fornecedor.refresh();
+        one->boxes.clear();
+        std::map<std::string, std::string> tables;
+        for (const char* table : kTables) tables[table] = rows(std::string("select FORNECEDOR from ") + table);
+
+        fb::Connection holder(settings);
+        fb::Transaction held = holder.startTransaction();
+        if (c.nameHeld)
+            fb::Statement(held, "insert into FORNECED (CODIGO) values (?)").execute({data::tradeNameReservationCode("Igual")});
+        else
+            fb::Statement(held, "update NFISCAL set FORNECEDOR = FORNECEDOR where NUMERO = 1").execute();
+
+        set(*one, "NOMEFANTASIA", "igual");
+        auto first = std::async(std::launch::async, [&] { one->dm.Fornecedor.post(); });
+        EXPECT_EQ(first.wait_for(500ms), std::future_status::timeout) << "the first store did not wait";
+        if (c.nameHeld) {
+            // What the holder stores under the name it holds, committed before it lets go.
+            fb::Connection(settings).executeDirect("update FORNECED set NOMEFANTASIA = 'Igual' where CODIGO = '0009'");
+        } else {
+            ASSERT_TRUE(two->dm.Fornecedor.locateKey(std::string("0009")));
+            set(*two, "NOMEFANTASIA", "igual");
+            two->dm.Fornecedor.post();
+            EXPECT_TRUE(two->boxes.empty());
+        }
+        held.rollback();
+        EXPECT_THROW(first.get(), ds::SilentRefusal);
+
+        ASSERT_EQ(one->boxes.size(), 1u);
+        EXPECT_EQ(one->boxes[0].first, "VALIDANDO DADOS");
+        EXPECT_EQ(one->boxes[0].second,
+                  "1 - J\xE1 existe um cadastro de fornecedor com o nome fantasia \"Igual\"\r\n");
+        EXPECT_EQ(one->dm.Fornecedor.state(), ds::DataSetState::Edit);
+        EXPECT_EQ(get(*one, "NOMEFANTASIA"), "Igual");
+        EXPECT_EQ(one->remembered().nomeFantasiaAnterior, "Alfa Um");
+        EXPECT_EQ(rows("select CODIGO || '=' || NOMEFANTASIA from FORNECED order by CODIGO"), "0001=Alfa Um,0009=Igual");
+        for (const char* table : kTables)
+            EXPECT_EQ(rows(std::string("select FORNECEDOR from ") + table), tables[table]) << table;
+        one->dm.Fornecedor.cancel();
     }
 }
 
