@@ -194,7 +194,13 @@ bool TFormFormulas::FormClose() {
     if (!dm_) return true;
     ds::ClientDataSet& fornecedor = dm_->Fornecedor;
     qCDebug(lcWindow) << (fornecedor.editing() ? "leaving: storing the record being edited" : "leaving");
-    if (fornecedor.editing()) {
+    if (fornecedor.editing() && leavingOnSignal_ && !dm_->SQLConnection1.connected()) {
+        // The server did not answer or the connection was lost: attaching again could outlast the
+        // time a signal leaves (an attach cannot be cancelled). What was typed is kept instead.
+        qCDebug(lcWindow) << "leaving: no attachment, the record being edited goes to the recovery file";
+        fornecedor.updateRecord();
+        keepUnstoredEdit();
+    } else if (fornecedor.editing()) {
         try {
             fornecedor.post();
         } catch (const std::exception& error) {
@@ -218,6 +224,8 @@ bool TFormFormulas::discardUnstoredEdit() {
     }
     // On a signal the program ends whatever the answer: what the user did not discard is kept.
     if (!discard) keepUnstoredEdit();
+    // Without an attachment the cancel's re-read would attach again, past the time a signal leaves.
+    if (leavingOnSignal_ && !dm_->SQLConnection1.connected()) return true;
     try {
         dm_->Fornecedor.cancel();
     } catch (const std::exception&) {
