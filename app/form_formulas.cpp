@@ -193,11 +193,13 @@ void TFormFormulas::BotSairFormulasClick() { close(); }
 bool TFormFormulas::FormClose() {
     if (!dm_) return true;
     ds::ClientDataSet& fornecedor = dm_->Fornecedor;
-    qCDebug(lcWindow) << (fornecedor.editing() ? "leaving: storing the record being edited" : "leaving");
-    if (fornecedor.editing() && leavingOnSignal_ && !dm_->SQLConnection1.connected()) {
-        // The server did not answer or the connection was lost: attaching again could outlast the
-        // time a signal leaves (an attach cannot be cancelled). What was typed is kept instead.
-        qCDebug(lcWindow) << "leaving: no attachment, the record being edited goes to the recovery file";
+    // The server did not answer or the connection was lost: attaching again could outlast the time
+    // a signal leaves (an attach cannot be cancelled). What was typed is kept instead.
+    const bool keepOnly = fornecedor.editing() && leavingOnSignal_ && !dm_->SQLConnection1.connected();
+    qCDebug(lcWindow) << (keepOnly               ? "leaving: no attachment, the record being edited is kept"
+                          : fornecedor.editing() ? "leaving: storing the record being edited"
+                                                 : "leaving");
+    if (keepOnly) {
         fornecedor.updateRecord();
         keepUnstoredEdit();
     } else if (fornecedor.editing()) {
