@@ -90,7 +90,8 @@ TEST_F(WaitingCallGateTest, AnotherThreadsCallWaitsForTheWorkersCall) {
         std::thread other;
         QTimer::singleShot(50ms, &app, [&] { other = std::thread([&] { gate.run(connection, [&] { calls.call(50ms); }); }); });
         gate.run(connection, [&] { calls.call(300ms); });
-        other.join();
+        EXPECT_TRUE(other.joinable()) << "the other thread did not start during the wait";
+        if (other.joinable()) other.join();
     });
     EXPECT_EQ(calls.mostAtOnce, 1);
 }
