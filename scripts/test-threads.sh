@@ -2,7 +2,7 @@
 # test-threads.sh [all]: the connection's gate and the record sets (a grid painting from one while
 # the gate's worker re-reads it) under ThreadSanitizer, in a build folder of their own
 # (build-tsan/). With "all", also the data module, the window and the faults between
-# workstations: about 6 minutes on 2 cores from nothing against 2.5, too long for the test command,
+# workstations: about 5 minutes on 2 cores from nothing against 1.5, too long for the test command,
 # which runs the first set. Any report not suppressed fails (tests/tsan/suppressions.txt holds
 # what the engine, Qt and D-Bus report of themselves, each with its reason). The program itself,
 # run as a child process under signals, is left out: its 5 s promise does not hold at the
