@@ -201,8 +201,16 @@ void TFormFormulas::BotSairFormulasClick() { close(); }
 bool TFormFormulas::FormClose() {
     if (!dm_) return true;
     ds::ClientDataSet& fornecedor = dm_->Fornecedor;
-    qCDebug(lcWindow) << (fornecedor.editing() ? "leaving: storing the record being edited" : "leaving");
-    if (fornecedor.editing()) {
+    // The server did not answer or the connection was lost: attaching again could outlast the time
+    // a signal leaves (an attach cannot be cancelled). What was typed is kept instead.
+    const bool keepOnly = fornecedor.editing() && leavingOnSignal_ && !dm_->SQLConnection1.connected();
+    qCDebug(lcWindow) << (keepOnly               ? "leaving: no attachment, the record being edited is kept"
+                          : fornecedor.editing() ? "leaving: storing the record being edited"
+                                                 : "leaving");
+    if (keepOnly) {
+        fornecedor.updateRecord();
+        keepUnstoredEdit();
+    } else if (fornecedor.editing()) {
         try {
             fornecedor.post();
         } catch (const std::exception& error) {
@@ -226,6 +234,8 @@ bool TFormFormulas::discardUnstoredEdit() {
     }
     // On a signal the program ends whatever the answer: what the user did not discard is kept.
     if (!discard) keepUnstoredEdit();
+    // Without an attachment the cancel's re-read would attach again, past the time a signal leaves.
+    if (leavingOnSignal_ && !dm_->SQLConnection1.connected()) return true;
     try {
         dm_->Fornecedor.cancel();
     } catch (const std::exception&) {

@@ -26,6 +26,9 @@ cmake --build "$sanitized" -j "$(nproc)" --target test_template $unit_tests
 (cd "$sanitized" && UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
    ctest --output-on-failure -j "$(nproc)" --timeout 600 -L gtest -E "$window_tests")
 
+# The gate and the record sets under ThreadSanitizer (scripts/test-threads.sh all: more).
+"$root/scripts/test-threads.sh"
+
 # The rules and platform pieces built for Windows, their tests run under wine.
 "$root/scripts/test-windows.sh"
 

@@ -272,6 +272,10 @@ void ClientDataSet::store() {
     if (events.afterPost) events.afterPost(*this);
 }
 
+void ClientDataSet::updateRecord() {
+    if (editing()) notify(DataEvent::UpdateData);
+}
+
 void ClientDataSet::cancel() {
     checkActive();
     if (!editing()) return;

@@ -108,6 +108,8 @@ public:
     void edit();
     void post();
     void cancel();
+    // Takes the texts of the data-aware controls into the record being edited, without storing it.
+    void updateRecord();
     void remove();  // delete
 
     // Changes.

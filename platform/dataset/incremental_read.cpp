@@ -46,23 +46,25 @@ std::optional<PlainSelect> parsePlainSelect(std::string_view sql) {
     return plain;
 }
 
-bool mergeChanges(std::vector<Row>& cache, std::vector<Row> changed, std::size_t key, std::size_t orderColumn,
-                  std::int64_t tableRows) {
-    // Where each changed row stood in the cache, if it did.
-    std::vector<std::size_t> replaced;
+std::optional<RowMerge> planMerge(const std::vector<Row>& cache, std::vector<Row> changed, std::size_t key,
+                                  std::size_t orderColumn, std::int64_t tableRows) {
+    RowMerge merge{std::move(changed), {}, orderColumn};
     std::size_t joining = 0;
-    for (const Row& row : changed) {
+    for (const Row& row : merge.changed) {
         auto it = std::find_if(cache.begin(), cache.end(), [&](const Row& cached) { return cached[key] == row[key]; });
         if (it == cache.end()) ++joining;
-        else replaced.push_back(static_cast<std::size_t>(it - cache.begin()));
+        else merge.replaced.push_back(static_cast<std::size_t>(it - cache.begin()));
     }
-    if (static_cast<std::int64_t>(cache.size() + joining) != tableRows) return false;
+    if (static_cast<std::int64_t>(cache.size() + joining) != tableRows) return std::nullopt;
+    std::sort(merge.replaced.begin(), merge.replaced.end());
+    merge.replaced.erase(std::unique(merge.replaced.begin(), merge.replaced.end()), merge.replaced.end());
+    return merge;
+}
 
-    std::sort(replaced.begin(), replaced.end());
-    replaced.erase(std::unique(replaced.begin(), replaced.end()), replaced.end());
+void applyMerge(std::vector<Row>& cache, RowMerge merge) {
     std::size_t kept = 0, next = 0;
     for (std::size_t i = 0; i < cache.size(); ++i) {
-        if (next < replaced.size() && replaced[next] == i) {
+        if (next < merge.replaced.size() && merge.replaced[next] == i) {
             ++next;
             continue;
         }
@@ -70,13 +72,12 @@ bool mergeChanges(std::vector<Row>& cache, std::vector<Row> changed, std::size_t
         ++kept;
     }
     cache.resize(kept);
-    for (Row& row : changed) {
+    for (Row& row : merge.changed) {
         auto at = std::upper_bound(cache.begin(), cache.end(), row, [&](const Row& a, const Row& b) {
-            return orderedBefore(a[orderColumn], b[orderColumn]);
+            return orderedBefore(a[merge.orderColumn], b[merge.orderColumn]);
         });
         cache.insert(at, std::move(row));
     }
-    return true;
 }
 
 }  // namespace quivanel::ds

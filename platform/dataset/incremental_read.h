@@ -20,12 +20,22 @@ struct PlainSelect {
 };
 std::optional<PlainSelect> parsePlainSelect(std::string_view sql);
 
-// Merges `changed` (every row written since the cache was read, perhaps more) into `cache`, which
-// holds the rows in the statement's order by column `orderColumn`: each changed row replaces the
-// cached row of the same key, or joins the cache, at its place in the order. Only done when the
-// table's `tableRows` prove that nothing was deleted meanwhile (the merged cache would hold exactly
-// as many rows); otherwise the cache is left as it was and the answer is false.
-bool mergeChanges(std::vector<Row>& cache, std::vector<Row> changed, std::size_t key, std::size_t orderColumn,
-                  std::int64_t tableRows);
+// How the rows written since a cache was read go into it: the changed rows (every row written
+// since, perhaps more) and the places in the cache of the rows they replace. Planned without
+// touching the cache, so that a read on another thread leaves it to the cache's own thread.
+struct RowMerge {
+    std::vector<Row> changed;
+    std::vector<std::size_t> replaced;  // ascending, each once
+    std::size_t orderColumn = 0;
+};
+
+// Plans the merge of `changed` into `cache`, which holds the rows in the statement's order by
+// column `orderColumn`: each changed row replaces the cached row of the same key, or joins the
+// cache, at its place in the order. Only when the table's `tableRows` prove that nothing was
+// deleted meanwhile (the merged cache would hold exactly as many rows); otherwise nothing.
+std::optional<RowMerge> planMerge(const std::vector<Row>& cache, std::vector<Row> changed, std::size_t key,
+                                  std::size_t orderColumn, std::int64_t tableRows);
+// Carries out a merge planned on `cache` as it still stands.
+void applyMerge(std::vector<Row>& cache, RowMerge merge);
 
 }  // namespace quivanel::ds

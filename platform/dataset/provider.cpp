@@ -1,7 +1,6 @@
 #include "platform/dataset/provider.h"
 
 #include "platform/dataset/errors.h"
-#include "platform/dataset/incremental_read.h"
 #include "platform/firebird/call_gate.h"
 #include "platform/firebird/connection.h"
 #include "platform/firebird/error.h"
@@ -130,44 +129,60 @@ ReadResult Provider::readInline(const std::string& selectSql, const fb::Params& 
     return result;
 }
 
+// What a re-read found: the whole table, or the rows written since and where they go.
+struct Provider::Reread {
+    ReadMark mark;
+    std::optional<ReadResult> whole;
+    RowMerge merge;
+};
+
 ReadMark Provider::reread(const std::string& selectSql, const fb::Params& params, std::vector<FieldDef>& fields,
                           std::vector<Row>& rows, const ReadMark& since) const {
     const auto start = trace::Clock::now();
-    bool incremental = false;
-    const ReadMark mark =
-        fb::gated(connection_, [&] { return rereadInline(selectSql, params, fields, rows, since, incremental); });
+    Reread found = fb::gated(connection_, [&] { return rereadInline(selectSql, params, fields, rows, since); });
+    // The window paints from the cache while the gate's worker reads: it changes here, on the
+    // cache's own thread, once the reading has ended.
+    const bool incremental = !found.whole;
+    if (found.whole) {
+        fields = std::move(found.whole->fields);
+        rows = std::move(found.whole->rows);
+    } else {
+        applyMerge(rows, std::move(found.merge));
+    }
     trace::line(kRecordSet, [&] {
         return "re-read " + table_ + (incremental ? ", only the rows written since: " : " whole: ") +
-               rowsText(mark.rowsFetched) + " read, " + rowsText(rows.size()) + " held, in " + trace::since(start);
+               rowsText(found.mark.rowsFetched) + " read, " + rowsText(rows.size()) + " held, in " +
+               trace::since(start);
     });
-    return mark;
+    return found.mark;
 }
 
-ReadMark Provider::rereadInline(const std::string& selectSql, const fb::Params& params, std::vector<FieldDef>& fields,
-                                std::vector<Row>& rows, const ReadMark& since, bool& incremental) const {
+Provider::Reread Provider::rereadInline(const std::string& selectSql, const fb::Params& params,
+                                        const std::vector<FieldDef>& fields, const std::vector<Row>& rows,
+                                        const ReadMark& since) const {
     fb::Transaction transaction = connection_.startTransaction(fb::TransactionKind::Snapshot);
-    ReadMark mark{transaction.oldestActive(), connection_.generation()};
-    if (since.valid() && since.generation == mark.generation && params.empty() &&
-        readChangesInto(transaction, selectSql, fields, rows, since, mark.rowsFetched)) {
-        transaction.commit();
-        incremental = true;
-        return mark;
+    Reread found{{transaction.oldestActive(), connection_.generation()}, std::nullopt, {}};
+    if (since.valid() && since.generation == found.mark.generation && params.empty()) {
+        if (auto merge = readChanges(transaction, selectSql, fields, rows, since)) {
+            transaction.commit();
+            found.mark.rowsFetched = merge->changed.size();
+            found.merge = std::move(*merge);
+            return found;
+        }
     }
-    ReadResult whole = readAll(transaction, selectSql, params);
+    found.whole = readAll(transaction, selectSql, params);
     transaction.commit();
-    mark.rowsFetched = whole.rows.size();
-    fields = std::move(whole.fields);
-    rows = std::move(whole.rows);
-    return mark;
+    found.mark.rowsFetched = found.whole->rows.size();
+    return found;
 }
 
-bool Provider::readChangesInto(fb::Transaction& transaction, const std::string& selectSql,
-                               const std::vector<FieldDef>& fields, std::vector<Row>& rows, const ReadMark& since,
-                               std::size_t& fetched) const {
+std::optional<RowMerge> Provider::readChanges(fb::Transaction& transaction, const std::string& selectSql,
+                                              const std::vector<FieldDef>& fields, const std::vector<Row>& rows,
+                                              const ReadMark& since) const {
     const auto plain = parsePlainSelect(selectSql);
-    if (!plain || text::upperAscii(plain->table) != text::upperAscii(table_)) return false;
+    if (!plain || text::upperAscii(plain->table) != text::upperAscii(table_)) return std::nullopt;
     const auto key = indexOfField(fields, keyField_), order = indexOfField(fields, plain->orderBy);
-    if (!key || !order) return false;
+    if (!key || !order) return std::nullopt;
 
     // More changed rows than this are read faster with everything else.
     constexpr std::size_t kMostChanged = 64;
@@ -181,23 +196,22 @@ bool Provider::readChangesInto(fb::Transaction& transaction, const std::string& 
                                      "null), '') from 1 for " + room + ") as varchar(" + room +
                                          ") character set octets) from " + plain->table);
     where.execute({since.oldestActive});
-    if (!where.fetch()) return false;
+    if (!where.fetch()) return std::nullopt;
     const auto tableRows = std::get<std::int64_t>(where.value(0));
     const std::string locations(where.isNull(1) ? std::string_view{} : where.text(1));
-    if (locations.size() % kLocationSize != 0 || locations.size() / kLocationSize > kMostChanged) return false;
+    if (locations.size() % kLocationSize != 0 || locations.size() / kLocationSize > kMostChanged) return std::nullopt;
 
     std::vector<Row> changed;
     if (!locations.empty()) {
         fb::Statement row(transaction, "select " + plain->columns + " from " + plain->table + " where RDB$DB_KEY = ?");
-        if (row.columns().size() != fields.size()) return false;
+        if (row.columns().size() != fields.size()) return std::nullopt;
         for (std::size_t at = 0; at < locations.size(); at += kLocationSize) {
             row.execute({locations.substr(at, kLocationSize)});
-            if (!row.fetch()) return false;
+            if (!row.fetch()) return std::nullopt;
             changed.push_back(rowOf(row, fields));
         }
     }
-    fetched = changed.size();
-    return mergeChanges(rows, std::move(changed), *key, *order, tableRows);
+    return planMerge(rows, std::move(changed), *key, *order, tableRows);
 }
 
 void Provider::apply(const std::vector<FieldDef>& fields, const std::vector<Change>& changes) const {

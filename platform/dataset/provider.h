@@ -4,8 +4,10 @@
 // its key and by the values read of the columns it changes (an update) or of all its columns (a
 // delete).
 #include "platform/dataset/field.h"
+#include "platform/dataset/incremental_read.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,7 +56,8 @@ public:
     // statement's order (rows of equal ordering value in any order). For a plain statement over
     // this provider's table it reads only the rows written since, and a count that proves no row
     // was deleted; whenever it cannot prove the result it reads everything. Returns the new mark;
-    // on an error `fields` and `rows` are left as they were.
+    // on an error `fields` and `rows` are left as they were. The reading may run on the gate's
+    // worker, which only reads `fields` and `rows`: they change on the calling thread, after it.
     ReadMark reread(const std::string& selectSql, const fb::Params& params, std::vector<FieldDef>& fields,
                     std::vector<Row>& rows, const ReadMark& since) const;
 
@@ -75,11 +78,12 @@ private:
                       fb::Transaction& transaction) const;
 
     ReadResult readInline(const std::string& selectSql, const fb::Params& params) const;
-    ReadMark rereadInline(const std::string& selectSql, const fb::Params& params, std::vector<FieldDef>& fields,
-                          std::vector<Row>& rows, const ReadMark& since, bool& incremental) const;
-    bool readChangesInto(fb::Transaction& transaction, const std::string& selectSql,
-                         const std::vector<FieldDef>& fields, std::vector<Row>& rows, const ReadMark& since,
-                         std::size_t& fetched) const;
+    struct Reread;
+    Reread rereadInline(const std::string& selectSql, const fb::Params& params, const std::vector<FieldDef>& fields,
+                        const std::vector<Row>& rows, const ReadMark& since) const;
+    std::optional<RowMerge> readChanges(fb::Transaction& transaction, const std::string& selectSql,
+                                        const std::vector<FieldDef>& fields, const std::vector<Row>& rows,
+                                        const ReadMark& since) const;
 
     fb::Connection& connection_;
     std::string table_;

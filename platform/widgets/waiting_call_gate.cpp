@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QObject>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
@@ -22,10 +23,12 @@ using namespace std::chrono_literals;
 constexpr auto kQuietWait = 20ms;
 constexpr auto kPoll = 5ms;
 
+}  // namespace
+
 // While a call is waited for: no key, mouse or window-system close request reaches any window but
 // the notice, so the user cannot start anything else meanwhile. A close the program asks for
 // itself passes.
-class InputHold : public QObject {
+class WaitingCallGate::InputHold : public QObject {
 public:
     InputHold() { qApp->installEventFilter(this); }
     ~InputHold() override { qApp->removeEventFilter(this); }
@@ -60,7 +63,15 @@ private:
     QPointer<QWidget> notice_;
 };
 
-}  // namespace
+// One call given to the worker: what it runs, and how it ended.
+struct WaitingCallGate::Call {
+    explicit Call(const std::function<void()>& call) : run(call) {}
+    const std::function<void()>& run;
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+    bool ended = false;          // under the gate's mutex
+    std::exception_ptr failure;  // set by the worker before `ended`
+    bool cancelled = false;      // by the user, on the window thread
+};
 
 WaitingCallGate::WaitingCallGate(std::chrono::milliseconds noticeAfter, std::chrono::milliseconds abortAfter)
     : noticeAfter_(noticeAfter), abortAfter_(abortAfter), worker_([this] { work(); }) {}
@@ -77,102 +88,100 @@ WaitingCallGate::~WaitingCallGate() {
 void WaitingCallGate::work() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        callGiven_.wait(lock, [this] { return stop_ || call_; });
+        callGiven_.wait(lock, [this] { return stop_ || given_; });
         if (stop_) return;
-        const std::function<void()>* call = std::exchange(call_, nullptr);
+        Call* call = std::exchange(given_, nullptr);
         lock.unlock();
         std::exception_ptr failure;
         {
+            std::lock_guard calling(calling_);
             Inside inside;
             try {
-                (*call)();
+                call->run();
             } catch (...) {
                 failure = std::current_exception();
             }
         }
         lock.lock();
-        failure_ = failure;
-        ended_ = true;
-        callEnded_.notify_one();
+        // The waiting thread may end the call's life as soon as it sees it ended: nothing after.
+        call->failure = failure;
+        call->ended = true;
+        callEnded_.notify_all();
     }
 }
 
-bool WaitingCallGate::ended() {
+bool WaitingCallGate::ended(const Call& call) {
     std::lock_guard lock(mutex_);
-    return ended_;
+    return call.ended;
 }
 
 void WaitingCallGate::run(fb::Connection& connection, const std::function<void()>& call) {
-    // Off the window thread, or from an event handled while another call is waited for: inline.
-    if (!qApp || QThread::currentThread() != qApp->thread() || waiting_) {
+    if (!qApp || QThread::currentThread() != qApp->thread()) {
+        // Off the window thread nothing paints: inline, but never beside a call of the worker.
+        std::lock_guard calling(calling_);
         Inside inside;
         call();
         return;
     }
+    // Started by an event handled while another call is waited for: after that one, never beside it.
+    if (current_ && !ended(*current_)) waitFor(*current_, connection);
+    Call mine{call};
+    Call* outer = std::exchange(current_, &mine);
     {
         std::lock_guard lock(mutex_);
-        call_ = &call;
-        ended_ = false;
-        failure_ = nullptr;
+        given_ = &mine;
     }
     callGiven_.notify_one();
-    waiting_ = true;
-    const bool cancelled = waitForEnd(connection);
-    waiting_ = false;
+    waitFor(mine, connection);
+    current_ = outer;
 
-    std::exception_ptr failure;
-    {
-        std::lock_guard lock(mutex_);
-        failure = std::exchange(failure_, nullptr);
-    }
-    if (!failure) return;
-    if (cancelled) {
+    if (!mine.failure) return;
+    if (mine.cancelled) {
         // Whatever the cut attachment or the cancelled statement reported, the user hears why.
         try {
-            std::rethrow_exception(failure);
+            std::rethrow_exception(mine.failure);
         } catch (const fb::Error& error) {
             // A server that cancelled the statement did answer: it was waiting on another's rows.
             if (error.kind() == fb::ErrorKind::WaitCancelled) throw;
             throw fb::Error(fb::ErrorKind::NoAnswer, error.context(), error.serverText(), error.codes());
         }
     }
-    std::rethrow_exception(failure);
+    std::rethrow_exception(mine.failure);
 }
 
-bool WaitingCallGate::waitForEnd(fb::Connection& connection) {
+void WaitingCallGate::waitFor(Call& call, fb::Connection& connection) {
     {
         std::unique_lock lock(mutex_);
-        if (callEnded_.wait_for(lock, kQuietWait, [this] { return ended_; })) return false;
+        if (callEnded_.wait_for(lock, kQuietWait, [&] { return call.ended; })) return;
     }
-    InputHold hold;
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (ended()) loop.quit();
-    });
+    const bool outermost = !hold_;
+    if (outermost) hold_ = std::make_unique<InputHold>();
+    // Events are handled here rather than in a local event loop, which a request to quit would end
+    // before the call did.
+    QTimer poll;  // wakes the event handling to look at the call
     poll.start(kPoll);
-    QTimer noticeDue;
-    noticeDue.setSingleShot(true);
-    QObject::connect(&noticeDue, &QTimer::timeout, &loop, &QEventLoop::quit);
-    noticeDue.start(noticeAfter_);
-    // The window paints meanwhile; what the user types waits, in order, for after the call.
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (ended()) return false;
-
-    bool cancelled = false;
-    ServerWaitNotice notice(QApplication::activeWindow());
+    std::unique_ptr<ServerWaitNotice> notice;
     QTimer abort;
     abort.setSingleShot(true);
-    QObject::connect(&abort, &QTimer::timeout, &loop, [&] { connection.cancelOperation(true); });
-    QObject::connect(&notice, &ServerWaitNotice::cancelRequested, &loop, [&] {
-        cancelled = true;
-        connection.cancelOperation(false);
-        abort.start(abortAfter_);
-    });
-    hold.allow(&notice);
-    notice.show();
-    loop.exec();
-    return cancelled;
+    while (!ended(call)) {
+        if (!notice_ && std::chrono::steady_clock::now() - call.started >= noticeAfter_) {
+            notice = std::make_unique<ServerWaitNotice>(QApplication::activeWindow());
+            notice_ = notice.get();
+            QObject::connect(&abort, &QTimer::timeout, notice.get(), [&] { connection.cancelOperation(true); });
+            QObject::connect(notice.get(), &ServerWaitNotice::cancelRequested, notice.get(), [&, this] {
+                if (current_) current_->cancelled = true;
+                connection.cancelOperation(false);
+                abort.start(abortAfter_);
+            });
+            hold_->allow(notice.get());
+            notice->show();
+        }
+        // The window paints meanwhile; what the user types waits, in order, for after the call.
+        QCoreApplication::processEvents(notice_ ? QEventLoop::WaitForMoreEvents
+                                                : QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    }
+    if (notice) notice_ = nullptr;
+    if (outermost) hold_.reset();
 }
 
 }  // namespace quivanel::widgets

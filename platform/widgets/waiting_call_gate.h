@@ -1,20 +1,28 @@
 #pragma once
 // The gate of the program's connection: each blocking database call runs on a worker thread of
-// its own while the window thread waits in a local event loop that paints but takes no user input
-// (it stays queued, in order, for after the call). When the server has not answered after a few
+// its own while the window thread waits, handling events that paint but taking no user input (it
+// stays queued, in order, for after the call). When the server has not answered after a few
 // seconds, the notice "Aguardando resposta do servidor…" offers "Cancelar": the server is asked to
 // cancel the statement and, when it does not answer that either, the client's side of the
 // attachment is closed. The call then fails with fb::ErrorKind::NoAnswer (WaitCancelled when the
 // server cancelled the statement); the user cannot start anything else meanwhile.
+//
+// The gate returns only once its call has ended, whatever the events handled meanwhile do (the
+// program asked to quit, say). A call that an event handled during a wait starts waits in turn for
+// the call running, then runs on the worker: two calls never run on the attachment at once, and a
+// thread other than the window's runs its calls inline, after the worker's.
 #include "platform/firebird/call_gate.h"
 
 #include <chrono>
 #include <condition_variable>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <thread>
 
 namespace quivanel::widgets {
+
+class ServerWaitNotice;
 
 class WaitingCallGate : public fb::CallGate {
 public:
@@ -29,21 +37,27 @@ public:
     void run(fb::Connection& connection, const std::function<void()>& call) override;
 
 private:
+    struct Call;
+    class InputHold;
+
     void work();
-    bool ended();
-    bool waitForEnd(fb::Connection& connection);  // true when the user cancelled
+    bool ended(const Call& call);
+    void waitFor(Call& call, fb::Connection& connection);
 
     std::chrono::milliseconds noticeAfter_;
     std::chrono::milliseconds abortAfter_;
-    bool waiting_ = false;  // the window thread is waiting for a call (touched by that thread only)
+    // Touched by the window thread only: the call last given to the worker, the input held back
+    // while any wait lasts, and the notice shown for it.
+    Call* current_ = nullptr;
+    std::unique_ptr<InputHold> hold_;
+    ServerWaitNotice* notice_ = nullptr;
 
     std::mutex mutex_;
     std::condition_variable callGiven_;
     std::condition_variable callEnded_;
-    const std::function<void()>* call_ = nullptr;
-    bool ended_ = false;
+    Call* given_ = nullptr;  // given to the worker, not yet taken
     bool stop_ = false;
-    std::exception_ptr failure_;
+    std::mutex calling_;  // held while a call runs on the attachment: by the worker, or inline
     std::thread worker_;  // last: started once everything above exists
 };
 

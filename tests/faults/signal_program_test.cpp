@@ -8,6 +8,7 @@
 #include "platform/firebird/transaction.h"
 #include "platform/text/casing.h"
 #include "signin/password_codec.h"
+#include "tests/faults/private_server.h"
 #include "tests/support/test_database.h"
 
 #include <gtest/gtest.h>
@@ -173,9 +174,9 @@ struct SignalToTheProgram : ::testing::Test {
         fs::remove_all(folder, ec);
     }
 
-    // The same folder, its database reached through the test run's loopback server.
-    void useServer() {
-        server = fixtures::LoopbackServer::get();
+    // The same folder, its database reached through the test run's loopback server, or another.
+    void useServer(std::optional<fixtures::LoopbackServer> other = std::nullopt) {
+        server = other ? *other : fixtures::LoopbackServer::get();
         std::ofstream ini(folder / "demo" / "QUIVANEL.INI", std::ios::binary);
         ini << "IP DO SERVIDOR CENTRAL.........................: " << server->host << "\r\n"
             << "COR DE FUNDO DAS TELAS.........................: 15787740\r\n";
@@ -339,6 +340,55 @@ TEST_F(SignalToTheProgram, ACoreOfTheSignedInProgramHoldsNoPasswordBeyondTheConn
     EXPECT_LE(count(server->password), 1u) << "the database password, beyond the connection's one copy";
     if (text::upperAscii(server->password) != server->password) EXPECT_EQ(count(text::upperAscii(server->password)), 0u);
     EXPECT_EQ(count(wide(server->password, 1)), 0u);
+}
+
+// The server stops answering (its process stopped, as behind a pulled cable) while an edit waits
+// to be stored, or has stopped before: no step of the leaving waits on it past the 5 s, and the
+// edit is kept in the recovery file.
+struct SignalWithAStalledServer : SignalToTheProgram {
+    fixtures::PrivateServer stalled;
+    SignalWithAStalledServer() { useServer(stalled.address()); }
+
+    void expectTheEditKept() {
+        stalled.resume();
+        EXPECT_EQ(storedName(), kOriginalName);
+        const auto kept = find(app::kRecoveryFileName);
+        ASSERT_TRUE(kept) << "no recovery file";
+        EXPECT_NE(contents(*kept).find("  NOME: Aclimacao Comercial Ltda\n"), std::string::npos) << contents(*kept);
+    }
+};
+
+TEST_F(SignalWithAStalledServer, TheLeavingsStoreIsGivenUpWithinTheTime) {
+    {
+        Program run(program, x, dataHome);
+        signInAndType(run, Edit::Valid);
+        stalled.pause();
+        EXPECT_EQ(endWith(run, SIGTERM), 0);
+    }
+    expectTheEditKept();
+}
+
+// The user's "&Sair" met the server first: its notice was cancelled, which cuts the attachment,
+// and the user chose to keep the edit. Attaching again, which cannot be cancelled, would wait 15 s.
+TEST_F(SignalWithAStalledServer, AfterACancelledWaitNothingAttachesAgain) {
+    {
+        Program run(program, x, dataHome);
+        signInAndType(run, Edit::Valid);
+        stalled.pause();
+        ASSERT_TRUE(run.xdotool("key Escape"));
+        // The notice, then the error report and the leaving question, each with the program's title.
+        const auto answer = [&](const char* key) {
+            const std::string box = run.xdotoolOutput("search --sync --onlyvisible --name '^Cadastro de Fornecedores$'");
+            ASSERT_FALSE(box.empty());
+            ASSERT_TRUE(run.xdotool("windowfocus --sync " + box + " key " + key));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the attachment is cut after 1 s
+        };
+        answer("Escape");  // "Cancelar"
+        answer("Return");  // the report
+        answer("Return");  // "Não": the edit stays
+        EXPECT_EQ(endWith(run, SIGTERM), 0);
+    }
+    expectTheEditKept();
 }
 
 }  // namespace
