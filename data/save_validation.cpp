@@ -1,6 +1,7 @@
 #include "data/save_validation.h"
 
 #include "config/suite_config.h"
+#include "data/store_transaction.h"
 #include "data/udm.h"
 #include "platform/dataset/client_data_set.h"
 #include "platform/firebird/error.h"
@@ -75,7 +76,7 @@ void checkStateRegistration(ds::ClientDataSet& fornecedor, SupplierWindowLink& v
     }
 }
 
-void propagateTradeName(TDM& dm, const std::string& tradeName, SupplierWindowLink& view) {
+void propagateTradeName(StoreTransaction& store, const std::string& tradeName, SupplierWindowLink& view) {
     window::ValidationFeedback& feedback = view.feedback();
     RememberedSupplier& remembered = view.remembered();
     NoticeShown notice(view);
@@ -84,7 +85,7 @@ void propagateTradeName(TDM& dm, const std::string& tradeName, SupplierWindowLin
         try {
             // In the store's transaction: the names are committed with the supplier or not at
             // all. A statement that fails is undone alone and the pass goes on.
-            carryTradeName(dm.storeTransaction(), t, tradeName, oldName);
+            carryTradeName(store.writes(), t, tradeName, oldName);
         } catch (const fb::Error& error) {
             // The store fails with the connection's own error (the user must hear what happened to
             // the database, not that five tables refused the name) and the record stays in
@@ -104,7 +105,7 @@ void propagateTradeName(TDM& dm, const std::string& tradeName, SupplierWindowLin
         remembered.nomeFantasiaAnterior = text::keepFirst(tradeName, 60);
         return;
     }
-    dm.undoRefusedStore();
+    store.undoRefused();
     feedback.MostrarMensagemValidacao("ATUALIZANDO NOME FANTASIA...", false);
 }
 
@@ -132,7 +133,7 @@ bool databaseOutOfReach(const fb::Error& error) {
     }
 }
 
-bool ValidaFornecedor(TDM& dm, const config::SuiteConfig& config, SupplierWindowLink& view) {
+bool ValidaFornecedor(TDM& dm, StoreTransaction& store, const config::SuiteConfig& config, SupplierWindowLink& view) {
     ds::ClientDataSet& fornecedor = dm.Fornecedor;
     window::ValidationFeedback& feedback = view.feedback();
     view.VoltarCorDBEdit();
@@ -155,7 +156,7 @@ bool ValidaFornecedor(TDM& dm, const config::SuiteConfig& config, SupplierWindow
     const std::string tradeName = nomeFantasia.asString();
     const std::string code = fornecedor.fieldByName("CODIGO").asString();
 
-    if (config::cnpjCheckEnabled(config) && !window::VerificaCNPJ(view.cnpjEditText(), dm.SQLQuery1, code))
+    if (config::cnpjCheckEnabled(config) && !window::VerificaCNPJ(view.cnpjEditText(), dm.SQLQuery1, code, store.reads()))
         feedback.InserirMensagem("O CNPJ informado \xE9 inv\xE1lido ou j\xE1 est\xE1 cadastrado.",
                                  view.markable(Edit::DBEdit12));
 
@@ -164,7 +165,7 @@ bool ValidaFornecedor(TDM& dm, const config::SuiteConfig& config, SupplierWindow
 
     dm.SQLQuery1.close();
     dm.SQLQuery1.setSql(kSameTradeNameSql);
-    dm.SQLQuery1.open({text::upperAscii(tradeName)});
+    dm.SQLQuery1.open({text::upperAscii(tradeName)}, store.reads());
     if (!dm.SQLQuery1.eof() && dm.SQLQuery1.fieldAsString("CODIGO") != code)
         feedback.InserirMensagem("J\xE1 existe um cadastro de fornecedor com o nome fantasia \"" + tradeName + "\"",
                                  view.markable(Edit::DBEdit1));
@@ -172,9 +173,9 @@ bool ValidaFornecedor(TDM& dm, const config::SuiteConfig& config, SupplierWindow
     if (feedback.DadosValidos) {
         const RememberedSupplier& r = view.remembered();
         if (code == r.codigoAnterior && !text::isBlank(r.nomeFantasiaAnterior) && r.nomeFantasiaAnterior != tradeName)
-            propagateTradeName(dm, tradeName, view);
+            propagateTradeName(store, tradeName, view);
     } else {
-        dm.undoRefusedStore();
+        store.undoRefused();
         feedback.MostrarMensagemValidacao("VALIDANDO DADOS", true);
     }
     return feedback.DadosValidos;

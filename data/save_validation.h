@@ -18,6 +18,7 @@ class Transaction;
 
 namespace quivanel::data {
 
+class StoreTransaction;
 class TDM;
 
 // The tables that record a supplier by its trade name, in the order they are updated, with the
@@ -39,7 +40,9 @@ std::int64_t carryTradeName(fb::Transaction& transaction, const PropagationTable
 bool databaseOutOfReach(const fb::Error& error);
 
 // True when the current record of DM.Fornecedor may be stored. The data module's before-store
-// runs it; the problems have been shown and marked on `view` when it is false.
-bool ValidaFornecedor(TDM& dm, const config::SuiteConfig& config, SupplierWindowLink& view);
+// runs it once `store` has begun: the checks read where `store` says, the trade name is carried
+// in the store's transaction, and a refusal undoes through `store` what the store wrote. The
+// problems have been shown and marked on `view` when it is false.
+bool ValidaFornecedor(TDM& dm, StoreTransaction& store, const config::SuiteConfig& config, SupplierWindowLink& view);
 
 }  // namespace quivanel::data

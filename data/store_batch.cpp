@@ -1,7 +1,6 @@
 #include "data/store_batch.h"
 
 #include "platform/dataset/client_data_set.h"
-#include "platform/dataset/sql_query.h"
 #include "platform/firebird/connection.h"
 #include "platform/firebird/statement.h"
 
@@ -16,14 +15,12 @@ constexpr const char* kUndoToSavepoint = "ROLLBACK TO SAVEPOINT SUPPLIER_STORE";
 
 }  // namespace
 
-StoreBatch::StoreBatch(fb::Connection& connection, ds::SqlQuery& checks, ds::ClientDataSet& records,
-                       StoreBatchBound bound)
-    : connection_(connection), checks_(checks), records_(records), bound_(bound) {}
+StoreBatch::StoreBatch(fb::Connection& connection, ds::ClientDataSet& records, StoreBatchBound bound)
+    : connection_(connection), records_(records), bound_(bound) {}
 
 StoreBatch::~StoreBatch() { drop(); }
 
 void StoreBatch::release() {
-    checks_.readWithin(nullptr);
     transaction_.reset();
     stores_ = 0;
     savepoint_ = false;
@@ -40,7 +37,6 @@ void StoreBatch::beginStore() {
     if (!transaction_) {
         transaction_.emplace(connection_.startTransaction());
         started_ = std::chrono::steady_clock::now();
-        checks_.readWithin(&*transaction_);
     }
     fb::Statement(*transaction_, kSetSavepoint).execute();
     savepoint_ = true;

@@ -12,8 +12,7 @@
 
 namespace quivanel::ds {
 class ClientDataSet;
-class SqlQuery;
-}  // namespace quivanel::ds
+}
 namespace quivanel::fb {
 class Connection;
 }
@@ -28,11 +27,9 @@ struct StoreBatchBound {
 
 class StoreBatch {
 public:
-    // While the batch has a transaction, `checks` reads inside it: a check must see the names the
-    // batch stored and has not committed yet, as it would see them committed one by one.
     // `records` applies the stores within the batch's transactions and hears how each ended: the
     // rows of one that was rolled back or failed to commit are taken back there at once.
-    StoreBatch(fb::Connection& connection, ds::SqlQuery& checks, ds::ClientDataSet& records, StoreBatchBound bound);
+    StoreBatch(fb::Connection& connection, ds::ClientDataSet& records, StoreBatchBound bound);
     ~StoreBatch();  // rolls back what is not committed; never throws
     StoreBatch(const StoreBatch&) = delete;
     StoreBatch& operator=(const StoreBatch&) = delete;
@@ -40,8 +37,12 @@ public:
     // A store begins: the stores before it are committed when they reached the bound, and the
     // store's savepoint is set.
     void beginStore();
-    // The transaction the current store writes in.
+    // The transaction the current store writes in; its checks read inside it too, for they must
+    // see the names the batch stored and has not committed yet, as they would see them committed
+    // one by one.
     fb::Transaction& transaction();
+    // The same, or nullptr once it was rolled back.
+    fb::Transaction* current() { return transaction_ ? &*transaction_ : nullptr; }
     // The store went through; it stays in the transaction (the next store's savepoint, of the
     // same name, takes the place of its own).
     void storeDone();
@@ -57,7 +58,6 @@ private:
     void drop();
 
     fb::Connection& connection_;
-    ds::SqlQuery& checks_;
     ds::ClientDataSet& records_;
     StoreBatchBound bound_;
     std::optional<fb::Transaction> transaction_;

@@ -152,12 +152,12 @@ void TDM::FornecedorAfterInsert(ds::ClientDataSet& dataSet) {
 // run, post-error rolls the whole store back.
 
 void TDM::FornecedorBeforePost(ds::ClientDataSet& dataSet) {
-    store_.emplace(StoreInProgress{std::nullopt, std::nullopt, window_.remembered().nomeFantasiaAnterior,
-                                   dataSet.state() == ds::DataSetState::Insert});
-    if (batch_) batch_->beginStore();
+    storing_.emplace(StoreInProgress{window_.remembered().nomeFantasiaAnterior,
+                                     dataSet.state() == ds::DataSetState::Insert});
+    store_.begin();
     bool valid = false;
     try {
-        valid = ValidaFornecedor(*this, config_, window_);
+        valid = ValidaFornecedor(*this, store_, config_, window_);
     } catch (const fb::Error& error) {
         // Another workstation changed rows this store carries the trade name into: cancelling
         // shows the table as it is now.
@@ -170,34 +170,24 @@ void TDM::FornecedorBeforePost(ds::ClientDataSet& dataSet) {
     if (!valid) throw ds::SilentRefusal();
 }
 
-fb::Transaction& TDM::storeTransaction() {
-    if (!store_) throw std::logic_error("storeTransaction() outside a store");
-    if (batch_) return batch_->transaction();
-    if (!store_->transaction) store_->transaction.emplace(SQLConnection1.startTransaction());
-    return *store_->transaction;
-}
-
 void TDM::FornecedorAfterPost(ds::ClientDataSet& dataSet) {
     try {
-        if (batch_) {
-            dataSet.applyUpdatesWithin(batch_->transaction());
-        } else if (writesTradeName(dataSet)) {
+        if (!store_.batching() && writesTradeName(dataSet)) {
             const std::string code = codeOf(dataSet), tradeName = dataSet.fieldByName("NOMEFANTASIA").asString();
-            dataSet.applyUpdates(storeTransaction(), [&] { keepTradeNameUnique(code, tradeName); });
-        } else if (store_ && store_->transaction) {
-            dataSet.applyUpdates(*store_->transaction);
+            store_.apply([&] { keepTradeNameUnique(code, tradeName); });
         } else {
-            dataSet.applyUpdates();
+            store_.apply();
         }
     } catch (const ds::ApplyError& refusal) {
         storeRefused(dataSet, refusal);
     }
-    if (batch_) batch_->storeDone();
-    store_.reset();
+    store_.done();
+    storing_.reset();
     trace::line(kDataModule, [&] {
-        return "store of supplier " + codeOf(dataSet) + (batch_ ? " written, to be committed with its batch" : " committed");
+        return "store of supplier " + codeOf(dataSet) +
+               (store_.batching() ? " written, to be committed with its batch" : " committed");
     });
-    if (deferReread) return;
+    if (deferReread_) return;
     rereadOwed_ = false;
     dataSet.refresh();
 }
@@ -205,39 +195,24 @@ void TDM::FornecedorAfterPost(ds::ClientDataSet& dataSet) {
 // A new supplier, or a trade name other than the one remembered for this supplier.
 bool TDM::writesTradeName(ds::ClientDataSet& dataSet) const {
     const RememberedSupplier& r = window_.remembered();
-    return store_ && (store_->inserting || codeOf(dataSet) != r.codigoAnterior ||
-                      dataSet.fieldByName("NOMEFANTASIA").asString() != store_->nomeFantasiaAnterior);
+    return storing_ && (storing_->inserting || codeOf(dataSet) != r.codigoAnterior ||
+                        dataSet.fieldByName("NOMEFANTASIA").asString() != storing_->nomeFantasiaAnterior);
 }
 
 // The validation's check read while another store of the same name may not have committed yet:
 // once the supplier's row is written, the name is reserved (waiting for a store that holds it) and
 // checked again, so that of two stores of one name the second sees the first.
 void TDM::keepTradeNameUnique(const std::string& code, const std::string& tradeName) {
-    store_->tradeName.emplace(SQLConnection1, tradeName);
-    if (tradeNameTakenElsewhere(*store_->transaction, code, tradeName)) throw TradeNameTaken(tradeName);
+    store_.reserve(tradeName);
+    if (tradeNameTakenElsewhere(store_.writes(), code, tradeName)) throw TradeNameTaken(tradeName);
 }
 
-void TDM::undoRefusedStore() {
-    if (batch_) {
-        batch_->undoStore();
-        batch_->commit();
-    } else if (store_) {
-        store_->transaction.reset();  // rolls back
-    }
+void TDM::beginStoreBatch() {
+    deferReread_ = true;
+    store_.beginBatch(storeBatchBound_);
 }
 
-void TDM::beginStoreBatch() { batch_.emplace(SQLConnection1, SQLQuery1, Fornecedor, storeBatchBound); }
-
-void TDM::endStoreBatch() {
-    if (!batch_) return;
-    try {
-        batch_->commit();
-    } catch (...) {
-        batch_.reset();
-        throw;
-    }
-    batch_.reset();
-}
+void TDM::endStoreBatch() { store_.endBatch(); }
 
 // Runs inside the handler of `refusal`: its rethrow is the refusal itself.
 void TDM::storeRefused(ds::ClientDataSet& dataSet, const ds::ApplyError& refusal) {
@@ -272,17 +247,11 @@ void TDM::storeRefused(ds::ClientDataSet& dataSet, const ds::ApplyError& refusal
 }
 
 void TDM::FornecedorPostError(ds::ClientDataSet&) {
-    if (!store_) return;  // committed: only what came after failed
+    if (!storing_) return;  // committed: only what came after failed
     // Nothing of the store was committed: the other tables still hold the old trade name.
-    window_.remembered().nomeFantasiaAnterior = store_->nomeFantasiaAnterior;
-    store_.reset();  // rolls back
-    trace::line(kDataModule, [] { return "store not committed: its transaction is rolled back"; });
-    if (!batch_) return;
-    try {
-        batch_->undoStore();
-    } catch (const fb::Error&) {
-        // The store's own error goes on; the batch's commit tells that nothing more was stored.
-    }
+    window_.remembered().nomeFantasiaAnterior = storing_->nomeFantasiaAnterior;
+    storing_.reset();
+    store_.fail();
 }
 
 void TDM::FornecedorAfterCancel(ds::ClientDataSet& dataSet) {
@@ -292,7 +261,7 @@ void TDM::FornecedorAfterCancel(ds::ClientDataSet& dataSet) {
 }
 
 void TDM::endDeferredReread() {
-    deferReread = false;
+    deferReread_ = false;
     if (!Fornecedor.active()) return;
     // A re-read would end the editing: store or cancel it. Leave the record as the user sees it.
     if (Fornecedor.editing()) {
@@ -304,7 +273,7 @@ void TDM::endDeferredReread() {
 }
 
 void TDM::owedDeferredReread() {
-    deferReread = false;
+    deferReread_ = false;
     rereadOwed_ = true;
 }
 

@@ -2,8 +2,7 @@
 // The data module: the one database connection of the program, the general-purpose query and the
 // three record-set pipelines (suppliers, users, workstations), with the supplier record set's
 // event handlers.
-#include "data/store_batch.h"
-#include "data/trade_name_reservation.h"
+#include "data/store_transaction.h"
 #include "data/window_link.h"
 #include "platform/dataset/client_data_set.h"
 #include "platform/dataset/data_source.h"
@@ -65,38 +64,26 @@ public:
     void FornecedorAfterRefresh(ds::ClientDataSet& dataSet);
     void FornecedorPostError(ds::ClientDataSet& dataSet);
 
-    // One store of a supplier is one transaction: the trade name carried into the other tables
-    // (before-store) and the supplier's own row (after-store) are committed together, or nothing
-    // of them is. Started on first use during a store; the propagation runs its statements in it.
-    fb::Transaction& storeTransaction();
-
     // "Formatar Nomes" stores every supplier in turn and finds each by its code, so it needs no
-    // re-read between them: while deferReread is on, a store is applied at once but the table is
-    // not read again. endDeferredReread() turns it off and re-reads; while the supplier that
+    // re-read between them: while the re-read is deferred, a store is applied at once but the
+    // table is not read again. endDeferredReread() ends that and re-reads; while the supplier that
     // stopped the batch is still being edited, its store or cancel re-reads instead.
-    bool deferReread = false;
+    bool rereadDeferred() const { return deferReread_; }
     void endDeferredReread();
     // The same, with the re-read left to the next store or cancel (the database is out of reach).
     void owedDeferredReread();
 
     // Between beginStoreBatch() and endStoreBatch() the stores of "Formatar Nomes" share
-    // transactions of a bounded size (StoreBatch): each store in a savepoint of its own, its checks
-    // reading inside the transaction. endStoreBatch() commits what is left.
-    StoreBatchBound storeBatchBound;
+    // transactions of a bounded size (StoreTransaction's batch policy), with the re-read deferred.
+    // endStoreBatch() commits what is left. The bound is the batch's default but for tests.
+    void setStoreBatchBound(StoreBatchBound bound) { storeBatchBound_ = bound; }
     void beginStoreBatch();
     void endStoreBatch();
 
-    // A store is refused and about to say why: its own statements are undone now and, in a batch,
-    // the stores before it are committed, so that while the box is shown the database holds what
-    // it tells and no row the store wrote is held from the other workstations.
-    void undoRefusedStore();
-
 private:
-    // What a store that has not been committed holds: its transaction, once started, and the
-    // remembered trade name it began with, which a refused store gives back.
+    // What a store that has not ended remembers of how it began: the trade name it began with,
+    // which a refused store gives back, and whether it inserts.
     struct StoreInProgress {
-        std::optional<TradeNameReservation> tradeName;  // first: given up after the transaction ended
-        std::optional<fb::Transaction> transaction;
         std::string nomeFantasiaAnterior;
         bool inserting = false;
     };
@@ -109,8 +96,10 @@ private:
     const config::SuiteConfig& config_;
     SupplierWindowLink& window_;
     bool rereadOwed_ = false;
-    std::optional<StoreInProgress> store_;
-    std::optional<StoreBatch> batch_;
+    bool deferReread_ = false;
+    StoreBatchBound storeBatchBound_;
+    StoreTransaction store_{SQLConnection1, Fornecedor};  // the one owner of every store's transaction
+    std::optional<StoreInProgress> storing_;
 };
 
 // The insert was refused because another workstation stored the same code meanwhile; the record

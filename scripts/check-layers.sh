@@ -6,7 +6,11 @@
 #  - every include of a program header is of a library the includer links, directly or not
 #    (an include that runs back up a layer, or sideways past the link graph, is reported);
 #  - the folders below the widgets (the rules of window/rules/, data/, config/ and the platform's
-#    os, firebird and dataset layers) include no Qt header.
+#    os, firebird and dataset layers) include no Qt header;
+#  - the record sets' layer (platform/dataset) commits or rolls back only a transaction it began
+#    itself (`fb::Transaction NAME = ...startTransaction(...)` in the same file), and never takes
+#    over one it was given (`fb::Transaction NAME(std::move(...))`): a store's transaction has one
+#    owner, above it.
 # A header belongs to the library that compiles its .cpp; a header without one belongs to its
 # folder, and any library of that folder may be the one linked.
 set -euo pipefail
@@ -82,6 +86,28 @@ qt_free="window/rules data config platform/os platform/firebird platform/dataset
 if grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<Q' $qt_free --include='*.cpp' --include='*.h' > "$work/qt"; then
   echo "check-layers: a folder without widgets includes Qt:" >&2; sed 's/^/  /' "$work/qt" >&2; status=1
 fi
+
+# shellcheck disable=SC2016 # awk's own variables
+if ! awk '
+  FNR == 1 { delete begun }
+  match($0, /fb::Transaction[[:space:]]+[A-Za-z_][A-Za-z0-9_]*[[:space:]]*(=|\()[^;]*startTransaction\(/) {
+    name = $0; sub(/.*fb::Transaction[[:space:]]+/, "", name); sub(/[^A-Za-z0-9_].*/, "", name); begun[name] = 1
+  }
+  /fb::Transaction[[:space:]]+[A-Za-z_][A-Za-z0-9_]*[[:space:]]*[({][[:space:]]*std::move\(/ {
+    printf "check-layers: %s:%d takes over a transaction it was given:\n  %s\n", FILENAME, FNR, $0 > "/dev/stderr"; bad = 1
+  }
+  {
+    line = $0
+    while (match(line, /[A-Za-z_][A-Za-z0-9_>.-]*[.>](commit|rollback)\(/)) {
+      call = substr(line, RSTART, RLENGTH); line = substr(line, RSTART + RLENGTH)
+      name = call; sub(/(\.|->)(commit|rollback)\($/, "", name)
+      if (!(name in begun)) {
+        printf "check-layers: %s:%d ends a transaction it did not begin:\n  %s\n", FILENAME, FNR, $0 > "/dev/stderr"; bad = 1
+      }
+    }
+  }
+  END { exit bad }
+' platform/dataset/*.cpp; then status=1; fi
 
 [ $status -eq 0 ] && echo "check-layers: $(wc -l < "$work/links") links and $(wc -l < "$work/includes") includes run one way"
 exit $status

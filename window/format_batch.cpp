@@ -68,7 +68,6 @@ void formataNomesDosFornecedores(data::TDM& dm, const BatchProgress& progress) {
     const std::size_t total = codes.size();
     progress(0, total);
 
-    dm.deferReread = true;
     dm.beginStoreBatch();
     try {
         for (std::size_t i = 0; i < total; ++i) {

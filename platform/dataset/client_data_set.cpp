@@ -326,17 +326,11 @@ void ClientDataSet::applyUpdates() {
     send([this](const std::vector<Change>& changes) { provider_.apply(fields_, changes); });
 }
 
-void ClientDataSet::applyUpdates(fb::Transaction& transaction, const std::function<void()>& beforeCommit) {
+void ClientDataSet::applyUpdates(fb::Transaction& transaction, const std::function<void()>& complete) {
     checkActive();
     send([&](const std::vector<Change>& changes) {
-        try {
-            provider_.apply(fields_, changes, transaction);
-            if (beforeCommit) beforeCommit();
-            transaction.commit();
-        } catch (...) {
-            fb::Transaction refused(std::move(transaction));  // rolled back here, quietly
-            throw;
-        }
+        provider_.apply(fields_, changes, transaction);
+        complete();
     });
 }
 

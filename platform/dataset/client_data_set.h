@@ -114,15 +114,17 @@ public:
 
     // Changes.
     bool hasPendingChanges() const { return !pending_.empty(); }
-    // Applies the pending changes; on refusal they are rolled back, taken back into the cache
-    // (an inserted or edited record editable again with everything typed, a deleted one back in
-    // place) and ApplyError is thrown. Refused changes never stay pending.
+    // Applies the pending changes in a short transaction of its own, begun and committed here; on
+    // refusal it is rolled back, the changes are taken back into the cache (an inserted or edited
+    // record editable again with everything typed, a deleted one back in place) and ApplyError is
+    // thrown. Refused changes never stay pending.
     void applyUpdates();
-    // The same inside `transaction`, which may already hold statements that stand or fall with
-    // the changes: it is committed with them, or rolled back on refusal. `beforeCommit`, when
-    // given, runs once the changes are written and before the commit: a check that refuses them
-    // by throwing (an ApplyError goes on as it is, a database error as the apply's own).
-    void applyUpdates(fb::Transaction& transaction, const std::function<void()>& beforeCommit = {});
+    // The same inside `transaction`, which belongs to the caller and may already hold statements
+    // that stand or fall with the changes. Once the changes are written `complete` runs: the
+    // caller's last check and its commit. When the write or `complete` throws, the changes are
+    // taken back as above (an ApplyError goes on as it is, a database error as the apply's own);
+    // the caller rolls its transaction back. The record set itself never commits nor rolls back.
+    void applyUpdates(fb::Transaction& transaction, const std::function<void()>& complete);
     // The same inside `transaction`, left open for the caller to commit with later work: a refused
     // change is taken back as above, with the engine having undone its statement alone; the
     // caller undoes the rest of its own work. The cache holds the changes as stored from here on,

@@ -20,14 +20,14 @@ void SqlQuery::setSql(std::string sql) {
     sql_ = std::move(sql);
 }
 
-void SqlQuery::open(const fb::Params& params) {
+void SqlQuery::open(const fb::Params& params, fb::Transaction* within) {
     if (active_) return;
     std::vector<std::string> names;
     std::vector<Row> rows;
     // The whole read passes the connection's gate at once, not once a row.
     fb::gated(connection_, [&] {
-        if (within_) {
-            read(*within_, params, names, rows);
+        if (within) {
+            read(*within, params, names, rows);
             return;
         }
         fb::Transaction transaction = connection_.startTransaction(fb::TransactionKind::ReadOnly);

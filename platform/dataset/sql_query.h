@@ -1,7 +1,7 @@
 #pragma once
 // A general-purpose query: close it, give it its statement, open it, read its rows. The rows are
 // read whole at open inside a short read-only read-committed transaction, so a query left open holds
-// nothing on the server; or, while one is given, inside a transaction of the caller's.
+// nothing on the server; or, when the open is given one, inside a transaction of the caller's.
 #include "platform/dataset/field.h"
 
 #include <optional>
@@ -23,12 +23,9 @@ public:
     void close();
     void setSql(std::string sql);  // only while closed
     const std::string& sql() const { return sql_; }
-    void open(const fb::Params& params = {});
+    // Reads the rows; inside `within` when given, seeing what it wrote and has not committed yet.
+    void open(const fb::Params& params = {}, fb::Transaction* within = nullptr);
     bool active() const { return active_; }
-    // While set, every open reads inside `transaction`, seeing what it wrote and not committed
-    // yet; nullptr goes back to a transaction of its own for each open. The caller keeps the
-    // transaction alive until it sets another.
-    void readWithin(fb::Transaction* transaction) { within_ = transaction; }
 
     bool eof() const { return !active_ || current_ >= rows_.size(); }
     void next() { if (!eof()) ++current_; }
@@ -43,7 +40,6 @@ private:
               std::vector<Row>& rows) const;
 
     fb::Connection& connection_;
-    fb::Transaction* within_ = nullptr;
     std::string sql_;
     bool active_ = false;
     std::vector<std::string> names_;

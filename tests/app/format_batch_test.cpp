@@ -148,7 +148,7 @@ TEST_F(FormatarNomes, AnEmptyCorporateNameStopsTheBatchAtThatSupplier) {
     EXPECT_EQ(dm->Fornecedor.state(), ds::DataSetState::Edit);
     EXPECT_EQ(form->DBEdit1->text(), QStringLiteral("Alma"));
     EXPECT_FALSE(form->PainelProgresso->isVisible());
-    EXPECT_FALSE(dm->deferReread);
+    EXPECT_FALSE(dm->rereadDeferred());
 
     // Dropping the refused supplier brings the re-read the batch left out: "Alfa" now sorts last.
     form->DBNavigator4->button(widgets::NavigatorButton::Cancel)->click();
@@ -169,7 +169,7 @@ TEST_F(FormatarNomes, ADatabaseRefusalStopsTheBatchInTheErrorReport) {
     EXPECT_EQ(shown[0].kind, MessageKind::ErrorReport);
     EXPECT_EQ(currentCode(), "0002");
     EXPECT_TRUE(dm->Fornecedor.editing());
-    EXPECT_FALSE(dm->deferReread);
+    EXPECT_FALSE(dm->rereadDeferred());
 }
 
 // The batch shares one transaction between many suppliers; a refused one is undone alone and the
@@ -284,7 +284,7 @@ TEST_F(FormatarNomes, ABatchLargerThanOneTransactionCommitsAtEachBound) {
                           "', 'FORNECEDOR " + std::to_string(i) + "', 'Fantasia " + std::to_string(i) + "');\n");
         if (!form) startSignedIn();
         form->DBNavigator4->button(widgets::NavigatorButton::Refresh)->click();
-        dm->storeBatchBound = c.bound;
+        dm->setStoreBatchBound(c.bound);
         std::vector<int> committed;
         const int ticket = dm->DS_Forneced.subscribe([&](ds::DataEvent event, const std::string&) {
             if (event == ds::DataEvent::StateChanged && dm->Fornecedor.state() == ds::DataSetState::Edit)

@@ -46,7 +46,7 @@ struct DroppedBatch : fixtures::ServerForm {
 };
 
 TEST_F(DroppedBatch, WhatWasCommittedStaysAndTheRestIsRolledBack) {
-    dm->storeBatchBound.stores = 2;
+    dm->setStoreBatchBound({.stores = 2});
     // The fourth supplier has passed its checks and is about to be written; the third one is
     // written in the transaction that the fourth would have committed with it.
     int stores = 0;
@@ -98,7 +98,7 @@ TEST_P(ShutDownBatch, RunAgainFormatsEverySupplier) {
                             {code(i), "FORNECEDOR " + std::to_string(i), "Fantasia " + std::to_string(i)});
     other.close();
     dm->Fornecedor.refresh();
-    dm->storeBatchBound.stores = 4;
+    dm->setStoreBatchBound({.stores = 4});
     // The 17th supplier begins its editing: the stores of the 13th to the 16th wait, written and
     // not committed, for its store to commit them.
     int edits = 0;

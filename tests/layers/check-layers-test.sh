@@ -15,6 +15,9 @@ make_tree() {  # make_tree CASE: the tree and its graph, running one way, in $wo
   printf '#include "window/rules/name_rules.h"\n#include "platform/text/casing.h"\n' > "$t/window/rules/name_rules.cpp"
   printf '#pragma once\n' > "$t/data/udm.h"
   printf '#include "data/udm.h"\n#include "window/rules/name_rules.h"\n' > "$t/data/udm.cpp"
+  # A record set's read, in a transaction it begins and commits itself.
+  printf 'void read(fb::Connection& c) {\n    fb::Transaction transaction = c.startTransaction();\n    transaction.commit();\n}\n' \
+    > "$t/platform/dataset/provider.cpp"
   printf '#pragma once\n#include <QFrame>\n' > "$t/window/table_panel.h"
   printf '#include "window/table_panel.h"\n#include "data/udm.h"\n' > "$t/window/table_panel.cpp"
   cat > "$t/build/layer-graph.txt" <<'GRAPH'
@@ -63,5 +66,14 @@ make_tree include_cycle  # two headers of one library including each other
 printf '#include "data/udm.h"\n' > "$work/include_cycle/data/udm_parts.h"
 printf '#include "data/udm_parts.h"\n' >> "$work/include_cycle/data/udm.h"
 expect include_cycle 1 "the include graph has a cycle"
+
+make_tree foreign_commit  # a record set committing the transaction its caller gave it
+printf 'void apply(fb::Transaction& given) {\n    given.commit();\n}\n' >> "$work/foreign_commit/platform/dataset/provider.cpp"
+expect foreign_commit 1 "platform/dataset/provider.cpp:6 ends a transaction it did not begin"
+
+make_tree foreign_rollback  # the same, rolled back by taking it over
+printf 'void apply(fb::Transaction& given) {\n    fb::Transaction refused(std::move(given));\n}\n' \
+  >> "$work/foreign_rollback/platform/dataset/provider.cpp"
+expect foreign_rollback 1 "platform/dataset/provider.cpp:6 takes over a transaction it was given"
 
 exit $((failures > 0))

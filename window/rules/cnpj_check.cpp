@@ -5,7 +5,8 @@
 
 namespace quivanel::window {
 
-bool VerificaCNPJ(std::string_view typed, ds::SqlQuery& SQLQuery1, const std::string& currentCode) {
+bool VerificaCNPJ(std::string_view typed, ds::SqlQuery& SQLQuery1, const std::string& currentCode,
+                  fb::Transaction* within) {
     std::string fourteen;
     switch (preCheckCnpj(typed, fourteen)) {
         case CnpjVerdict::Acceptable: return true;
@@ -14,7 +15,7 @@ bool VerificaCNPJ(std::string_view typed, ds::SqlQuery& SQLQuery1, const std::st
     }
     SQLQuery1.close();
     SQLQuery1.setSql(cnpjUniquenessSql(fourteen));
-    SQLQuery1.open();
+    SQLQuery1.open({}, within);
     if (SQLQuery1.eof()) return true;
     return SQLQuery1.fieldAsString("CODIGO") == currentCode;
 }

@@ -7,11 +7,16 @@
 namespace quivanel::ds {
 class SqlQuery;
 }
+namespace quivanel::fb {
+class Transaction;
+}
 
 namespace quivanel::window {
 
 // `typed`: the CNPJ edit's text without its mask literals; `currentCode`: the CODIGO of the
-// supplier being stored. Leaves the query open with the uniqueness statement when it ran it.
-bool VerificaCNPJ(std::string_view typed, ds::SqlQuery& SQLQuery1, const std::string& currentCode);
+// supplier being stored; `within`, when given, the transaction the uniqueness read runs in. Leaves
+// the query open with the uniqueness statement when it ran it.
+bool VerificaCNPJ(std::string_view typed, ds::SqlQuery& SQLQuery1, const std::string& currentCode,
+                  fb::Transaction* within = nullptr);
 
 }  // namespace quivanel::window
