@@ -108,7 +108,6 @@ public:
     void BotPesquisaClick();
     void BitBtn3Click();  // "&Tabela"
     void BitBtn2Click();  // "Formatar Nomes"
-    void MostraProgresso(std::size_t done, std::size_t total);
     // A control that a shown panel covers takes neither the focus nor keys: it is disabled while
     // covered, and the focus, when it was there, moves into the panel. `leaving` counts as hidden.
     void updateCoveredControls(const QWidget* leaving = nullptr);

@@ -19,7 +19,6 @@
 #include <QPushButton>
 
 #include <algorithm>
-#include <chrono>
 #include <string>
 #include <utility>
 
@@ -28,9 +27,6 @@ namespace {
 
 const QRect kSearchPanelGeometry(31, 80, 717, 449);
 const QRect kTablePanelGeometry(8, 64, 764, 487);
-
-// Painting the progress costs a pass of the event loop: a few times a second is enough to watch.
-constexpr std::chrono::milliseconds kProgressPaintInterval(100);
 
 }  // namespace
 
@@ -140,35 +136,13 @@ void TFormFormulas::BitBtn3Click() {
     PainelGrade->show();
 }
 
-void TFormFormulas::MostraProgresso(std::size_t done, std::size_t total) {
-    PainelProgresso->setText(
-        text::fromCp1252("Formatando nomes: " + std::to_string(done) + " de " + std::to_string(total)));
-    if (PainelProgresso->isVisible()) return;
-    // Beside the trade name, over the empty right of the editing panel: the buttons, the
-    // edits and the navigator stay in sight.
-    PainelProgresso->setGeometry(404, 155, 350, 32);
-    PainelProgresso->show();
-    PainelProgresso->raise();
-}
-
 void TFormFormulas::BitBtn2Click() {
     if (!dm_) return;
-    auto lastPaint = std::chrono::steady_clock::time_point{};
-    auto progress = [this, &lastPaint](std::size_t done, std::size_t total) {
-        MostraProgresso(done, total);
-        const auto now = std::chrono::steady_clock::now();
-        if (done != 0 && now - lastPaint < kProgressPaintInterval) return;
-        lastPaint = now;
-        // The edits following the current record are painted too; the user's input waits.
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    };
-    try {
-        window::formataNomesDosFornecedores(*dm_, progress);
-    } catch (const std::exception& error) {
+    const bool done = dm_->FormatarNomes(window::progressShownOn(*PainelProgresso), [this](const std::exception& error) {
         PainelProgresso->hide();
         messages_.errorReport(error);  // nothing is shown for the validation's own refusal
-        return;
-    }
+    });
+    if (!done) return;
     PainelProgresso->hide();
     messages_.plain("Pronto");
 }

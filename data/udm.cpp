@@ -207,13 +207,6 @@ void TDM::keepTradeNameUnique(const std::string& code, const std::string& tradeN
     if (tradeNameTakenElsewhere(store_.writes(), code, tradeName)) throw TradeNameTaken(tradeName);
 }
 
-void TDM::beginStoreBatch() {
-    deferReread_ = true;
-    store_.beginBatch(storeBatchBound_);
-}
-
-void TDM::endStoreBatch() { store_.endBatch(); }
-
 // Runs inside the handler of `refusal`: its rethrow is the refusal itself.
 void TDM::storeRefused(ds::ClientDataSet& dataSet, const ds::ApplyError& refusal) {
     const fb::ErrorKind kind = refusal.cause() ? refusal.cause()->kind() : fb::ErrorKind::Other;

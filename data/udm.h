@@ -2,6 +2,7 @@
 // The data module: the one database connection of the program, the general-purpose query and the
 // three record-set pipelines (suppliers, users, workstations), with the supplier record set's
 // event handlers.
+#include "data/format_names.h"
 #include "data/store_transaction.h"
 #include "data/window_link.h"
 #include "platform/dataset/client_data_set.h"
@@ -64,21 +65,21 @@ public:
     void FornecedorAfterRefresh(ds::ClientDataSet& dataSet);
     void FornecedorPostError(ds::ClientDataSet& dataSet);
 
-    // "Formatar Nomes" stores every supplier in turn and finds each by its code, so it needs no
-    // re-read between them: while the re-read is deferred, a store is applied at once but the
-    // table is not read again. endDeferredReread() ends that and re-reads; while the supplier that
-    // stopped the batch is still being edited, its store or cancel re-reads instead.
-    bool rereadDeferred() const { return deferReread_; }
-    void endDeferredReread();
-    // The same, with the re-read left to the next store or cancel (the database is out of reach).
-    void owedDeferredReread();
-
-    // Between beginStoreBatch() and endStoreBatch() the stores of "Formatar Nomes" share
-    // transactions of a bounded size (StoreTransaction's batch policy), with the re-read deferred.
-    // endStoreBatch() commits what is left. The bound is the batch's default but for tests.
+    // "Formatar Nomes": visits every supplier that exists when it starts exactly once, in the record
+    // set's present order, finding each by its code, so the rows moving after a store skip nobody
+    // and repeat nobody. The stores share transactions of a bounded size (StoreTransaction's batch
+    // policy), and the table is re-read once at the end instead of after every store. True when
+    // every supplier was stored and committed and the record that was current is current again
+    // (when it still exists): the window then says "Pronto". The first refused or failed store
+    // stops it: that store is undone alone, the stores before it are committed, that supplier
+    // stays in editing as the batch and the validation left it, and `refused` is told the error.
+    // When the connection is lost, what was committed stays and the rest is rolled back; the
+    // table is re-read as soon as no supplier is being edited.
+    bool FormatarNomes(const BatchProgress& progress, const BatchRefused& refused);
+    // How big the batch's transactions grow: the default but for tests.
     void setStoreBatchBound(StoreBatchBound bound) { storeBatchBound_ = bound; }
-    void beginStoreBatch();
-    void endStoreBatch();
+    // While "Formatar Nomes" runs, a store is applied at once but the table is not read again.
+    bool rereadDeferred() const { return deferReread_; }
 
 private:
     // What a store that has not ended remembers of how it began: the trade name it began with,
@@ -90,6 +91,12 @@ private:
 
     std::string newSupplierCode();
     bool writesTradeName(ds::ClientDataSet& dataSet) const;
+    void formatEverySupplier(const BatchProgress& progress);
+    // Ends the deferred re-read and re-reads; while the supplier that stopped the batch is still
+    // being edited, its store or cancel re-reads instead.
+    void endDeferredReread();
+    // The same, with the re-read left to the next store or cancel (the database is out of reach).
+    void owedDeferredReread();
     void keepTradeNameUnique(const std::string& code, const std::string& tradeName);
     [[noreturn]] void storeRefused(ds::ClientDataSet& dataSet, const ds::ApplyError& refusal);
 

@@ -1,109 +1,40 @@
 #include "window/format_batch.h"
 
-#include "data/save_validation.h"
-#include "data/udm.h"
-#include "window/rules/name_rules.h"
+#include "platform/text/cp1252.h"
 
-#include <exception>
-#include <optional>
+#include <QApplication>
+#include <QLabel>
+
+#include <chrono>
 #include <string>
-#include <vector>
 
 namespace quivanel::window {
 namespace {
 
-std::string codeAt(const ds::ClientDataSet& set, std::size_t codeColumn, std::size_t row) {
-    return ds::displayText(set.rows()[row][codeColumn]);
-}
+// Painting the progress costs a pass of the event loop: a few times a second is enough to watch.
+constexpr std::chrono::milliseconds kProgressPaintInterval(100);
 
-// Makes the supplier with `code` current through the record set's own moves, so that its
-// after-scroll remembers the supplier as every move does. Without re-reads it is the next row;
-// otherwise it is looked for. False when it is no longer there.
-bool moveTo(ds::ClientDataSet& set, std::size_t codeColumn, const std::string& code) {
-    const auto here = set.recNo();
-    if (here && codeAt(set, codeColumn, *here) == code) return true;
-    if (here && *here + 1 < set.recordCount() && codeAt(set, codeColumn, *here + 1) == code) {
-        set.next();
-        return true;
-    }
-    return set.locateKey(code);
-}
-
-// The batch stopped because the database could not be reached (it did not answer, the connection
-// was lost...): every later call would meet the same, and wait for it again.
-bool databaseOutOfReach(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const fb::Error& e) {
-        return data::databaseOutOfReach(e);
-    } catch (const ds::ApplyError& e) {
-        return e.cause() && data::databaseOutOfReach(*e.cause());
-    } catch (...) {
-        return false;
-    }
-}
-
-void formatOne(ds::ClientDataSet& set) {
-    set.edit();
-    for (const char* column : {"NOME", "NOMEFANTASIA"}) {
-        auto field = set.fieldByName(column);
-        field.setAsString(formataNome(field.asString()));
-    }
-    set.post();
+void show(QLabel& notice, std::size_t done, std::size_t total) {
+    notice.setText(text::fromCp1252("Formatando nomes: " + std::to_string(done) + " de " + std::to_string(total)));
+    if (notice.isVisible()) return;
+    // Beside the trade name, over the empty right of the editing panel: the buttons, the
+    // edits and the navigator stay in sight.
+    notice.setGeometry(404, 155, 350, 32);
+    notice.show();
+    notice.raise();
 }
 
 }  // namespace
 
-void formataNomesDosFornecedores(data::TDM& dm, const BatchProgress& progress) {
-    ds::ClientDataSet& set = dm.Fornecedor;
-    std::optional<std::string> remembered;
-    if (set.recNo()) remembered = set.fieldByName("CODIGO").asString();
-
-    // Ends an editing the user left, with the usual re-read, before the suppliers are counted.
-    set.first();
-    const std::size_t codeColumn = set.fieldIndex("CODIGO").value_or(0);
-    std::vector<std::string> codes;
-    codes.reserve(set.recordCount());
-    for (std::size_t row = 0; row < set.recordCount(); ++row) codes.push_back(codeAt(set, codeColumn, row));
-    const std::size_t total = codes.size();
-    progress(0, total);
-
-    dm.beginStoreBatch();
-    try {
-        for (std::size_t i = 0; i < total; ++i) {
-            if (moveTo(set, codeColumn, codes[i])) formatOne(set);
-            progress(i + 1, total);
-        }
-        dm.endStoreBatch();
-    } catch (...) {
-        // What was stored before the supplier that stopped the batch is committed before its error
-        // is shown; when even that fails after a refusal, that failure is what the user must hear.
-        // When the database was out of reach, the commit fails for the same cause (or commits
-        // what it can) and the first error says it; the re-read waits for the next store or
-        // cancel instead of waiting on the server again.
-        std::exception_ptr error = std::current_exception();
-        const bool outOfReach = databaseOutOfReach(error);
-        try {
-            dm.endStoreBatch();
-        } catch (...) {
-            if (!outOfReach) error = std::current_exception();
-        }
-        try {
-            if (outOfReach) dm.owedDeferredReread();
-            else dm.endDeferredReread();
-        } catch (...) {
-            // The error that stopped the batch is the one to report.
-        }
-        std::rethrow_exception(error);
-    }
-    dm.endDeferredReread();
-
-    if (!remembered) return;
-    try {
-        set.locateKey(*remembered);
-    } catch (...) {
-        // Not finding the way back is no failure of the batch.
-    }
+data::BatchProgress progressShownOn(QLabel& notice) {
+    return [&notice, lastPaint = std::chrono::steady_clock::time_point{}](std::size_t done, std::size_t total) mutable {
+        show(notice, done, total);
+        const auto now = std::chrono::steady_clock::now();
+        if (done != 0 && now - lastPaint < kProgressPaintInterval) return;
+        lastPaint = now;
+        // The edits following the current record are painted too; the user's input waits.
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
 }
 
 }  // namespace quivanel::window

@@ -1,28 +1,15 @@
 #pragma once
-// "Formatar Nomes": the corporate and trade names of every supplier in the register's name form,
-// each supplier validated, stored and written to the database in turn.
-#include <cstddef>
-#include <functional>
+// The window's side of "Formatar Nomes" (TDM::FormatarNomes runs the batch): the notice of how
+// far it has come.
+#include "data/format_names.h"
 
-namespace quivanel::data {
-class TDM;
-}
+class QLabel;
 
 namespace quivanel::window {
 
-// How far the batch has come: suppliers stored so far, of how many.
-using BatchProgress = std::function<void(std::size_t done, std::size_t total)>;
-
-// Visits every supplier that exists when it starts exactly once, in the record set's present
-// order, finding each by its code, so the rows moving after a store skip nobody and repeat
-// nobody. The stores share transactions of a bounded size (TDM::beginStoreBatch), and the table
-// is re-read once at the end instead of after every store. Returns when every supplier was stored
-// and committed and the record that was current is current again (when it still exists): the
-// caller then says "Pronto". The first refused or failed store stops it: that store is undone
-// alone, the stores before it are committed before any box, that supplier stays in editing as the
-// batch and the validation left it, and the error is rethrown (ds::SilentRefusal when the
-// validation has already shown its box). When the connection is lost, what was committed stays
-// and the rest is rolled back; the table is re-read as soon as no supplier is being edited.
-void formataNomesDosFornecedores(data::TDM& dm, const BatchProgress& progress);
+// Tells the batch's progress on `notice`, shown beside the trade name at its first call; the
+// window is painted at most every 100 ms (and at the start), the user's input left waiting.
+// `notice` outlives the batch; the caller hides it when the batch ends.
+data::BatchProgress progressShownOn(QLabel& notice);
 
 }  // namespace quivanel::window
