@@ -2,6 +2,7 @@
 
 #include "data/udm.h"
 #include "window/duplicates_panel.h"
+#include "window/panel_geometry.h"
 
 #include <QPushButton>
 #include <QTableView>
@@ -12,7 +13,7 @@ void TFormFormulas::BotDuplicadosClick() {
     if (!dm_) return;
     if (!PainelDuplicados) {
         PainelDuplicados = new window::DuplicatesPanel(PainelDeFormulas, dm_->SQLConnection1, dm_->Fornecedor);
-        PainelDuplicados->setGeometry(8, 64, 764, 487);  // where the table panel lies
+        PainelDuplicados->setGeometry(window::kTablePanelGeometry);
         // The search and table panels open beneath it: it makes way for them.
         for (QPushButton* opener : {BotPesquisa, BitBtn3})
             connect(opener, &QPushButton::clicked, PainelDuplicados, &QWidget::hide);

@@ -10,6 +10,7 @@
 #include "platform/widgets/message_service.h"
 #include "window/duplicates_panel.h"
 #include "window/format_batch.h"
+#include "window/panel_geometry.h"
 #include "window/search_panel.h"
 #include "window/table_panel.h"
 
@@ -23,12 +24,6 @@
 #include <utility>
 
 namespace quivanel::app {
-namespace {
-
-const QRect kSearchPanelGeometry(31, 80, 717, 449);
-const QRect kTablePanelGeometry(8, 64, 764, 487);
-
-}  // namespace
 
 void TFormFormulas::buildSearchAndTablePanels() {
     // Made in this order, the table panel lies above the search panel.
@@ -125,14 +120,14 @@ void TFormFormulas::updateCoveredControls(const QWidget* leaving) {
 }
 
 void TFormFormulas::BotPesquisaClick() {
-    PainelPesquisa->setGeometry(kSearchPanelGeometry);
+    PainelPesquisa->setGeometry(window::kSearchPanelGeometry);
     PainelPesquisa->show();
     PainelPesquisa->Edit1->setFocus(Qt::OtherFocusReason);
     DesabilitaBotoes();
 }
 
 void TFormFormulas::BitBtn3Click() {
-    PainelGrade->setGeometry(kTablePanelGeometry);
+    PainelGrade->setGeometry(window::kTablePanelGeometry);
     PainelGrade->show();
 }
 

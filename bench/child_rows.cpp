@@ -1,7 +1,6 @@
 #include "bench/child_rows.h"
 
 #include "bench/supplier_rows.h"
-#include "data/save_validation.h"
 #include "platform/firebird/connection.h"
 #include "platform/firebird/statement.h"
 #include "platform/firebird/transaction.h"

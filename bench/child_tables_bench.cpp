@@ -25,7 +25,7 @@
 #include "bench/child_rows.h"
 #include "bench/bench_window.h"
 #include "bench/supplier_rows.h"
-#include "data/save_validation.h"
+#include "data/trade_name_tables.h"
 #include "data/table_columns.h"
 #include "platform/firebird/statement.h"
 #include "platform/firebird/transaction.h"

@@ -1,7 +1,7 @@
 #include "bench/format_batch_run.h"
 
 #include "bench/bench_window.h"
-#include "data/save_validation.h"
+#include "data/trade_name_tables.h"
 #include "data/store_batch.h"
 #include "platform/firebird/statement.h"
 #include "platform/firebird/transaction.h"

@@ -1,18 +1,21 @@
 #include "data/duplicate_suppliers.h"
 
-#include "data/save_validation.h"
+#include "data/trade_name_tables.h"
 #include "platform/firebird/call_gate.h"
 #include "platform/firebird/connection.h"
 #include "platform/firebird/statement.h"
 #include "platform/firebird/transaction.h"
 
+#include <string>
 #include <unordered_map>
 
 namespace quivanel::data {
 
 namespace {
 
-enum Column { kCodigo = 0, kNome = 1, kNomeFantasia = 2, kCidade = 6, kEstado = 7, kCnpj = 12, kIe = 13 };
+constexpr std::size_t kCodigo = supplierColumn("CODIGO"), kNome = supplierColumn("NOME"),
+                      kNomeFantasia = supplierColumn("NOMEFANTASIA"), kCidade = supplierColumn("CIDADE"),
+                      kEstado = supplierColumn("ESTADO"), kCnpj = supplierColumn("CNPJ"), kIe = supplierColumn("IE");
 
 // Codes asked for in one statement; the text stays the same, so it is kept prepared.
 constexpr std::size_t kBatch = 64;
@@ -25,22 +28,10 @@ std::string textOf(const fb::Value& v) {
     return s ? *s : std::string();
 }
 
-// The database compares texts padded with blanks; the list's keys must not tell "Alfa " from "Alfa".
-std::string withoutTrailingBlanks(std::string_view s) {
-    const std::size_t end = s.find_last_not_of(' ');
-    return std::string(s.substr(0, end == std::string_view::npos ? 0 : end + 1));
-}
-
 fb::Params rowOf(const fb::Statement& statement) {
     const auto& columns = statement.columns();
-    fb::Params row;
-    row.reserve(kSupplierColumns.size());
-    for (std::size_t i = 0; i < kSupplierColumns.size(); ++i) {
-        if (statement.isNull(i)) row.emplace_back(fb::Null{});
-        else if (columns[i].type == fb::ColumnType::Text) row.emplace_back(std::string(statement.text(i)));
-        else row.push_back(statement.value(i));
-    }
-    return row;
+    return statement.rowAsStored(kSupplierColumns.size(),
+                                 [&](std::size_t i) { return columns[i].type == fb::ColumnType::Text; });
 }
 
 window::SupplierFacts factsOf(const fb::Params& row) {
@@ -52,7 +43,7 @@ window::SupplierFacts factsOf(const fb::Params& row) {
 ReadSupplier readSupplier(const fb::Statement& statement) {
     ReadSupplier s;
     s.row = rowOf(statement);
-    s.tradeNameUpper = withoutTrailingBlanks(statement.text(kSupplierColumns.size()));
+    s.tradeNameUpper = tradeNameKey(statement.text(kSupplierColumns.size()));
     s.facts = factsOf(s.row);
     return s;
 }
@@ -74,12 +65,6 @@ void inBatches(const std::vector<std::string>& values, const std::function<void(
         for (std::size_t i = 0; i < kBatch; ++i) batch.emplace_back(values[std::min(start + i, values.size() - 1)]);
         run(batch);
     }
-}
-
-// Whether the server answers `statement` through an index rather than reading the whole table.
-bool servedByIndex(const fb::Statement& statement) {
-    const std::string plan = statement.plan();
-    return plan.find("INDEX") != std::string::npos && plan.find("NATURAL") == std::string::npos;
 }
 
 }  // namespace
@@ -152,48 +137,10 @@ std::vector<ReadSupplier> readPickedSuppliers(fb::Connection& connection, const 
 std::vector<TradeNameRows> countTradeNameRows(fb::Connection& connection,
                                               const std::vector<const ReadSupplier*>& suppliers,
                                               const std::function<void(int)>& progress) {
-    std::vector<TradeNameRows> counts(suppliers.size(), TradeNameRows{});
-    std::unordered_map<std::string, std::vector<std::size_t>> wanted;
-    for (std::size_t i = 0; i < suppliers.size(); ++i)
-        if (!suppliers[i]->tradeNameUpper.empty()) wanted[suppliers[i]->tradeNameUpper].push_back(i);
-
-    fb::Transaction transaction = connection.startTransaction(fb::TransactionKind::ReadOnly);
-    for (std::size_t t = 0; t < std::size(kPropagationTables); ++t) {
-        const std::string table = kPropagationTables[t].table;
-        // Each table's reading goes through the connection's gate at once, the progress is told on
-        // the caller's thread.
-        fb::gated(connection, [&] {
-            if (wanted.empty()) return;
-            // The names matched as a renamed supplier's rows are: the database's UPPER on both
-            // sides, one name at a time (grouped in one statement, the server would walk the whole
-            // index in its order).
-            fb::Statement byName(transaction,
-                                 "select count(*) from " + table + " where upper(FORNECEDOR) = upper(?)");
-            if (servedByIndex(byName)) {
-                for (const auto& [name, indices] : wanted) {
-                    byName.execute({name});
-                    byName.fetch();
-                    const auto rows = std::get<std::int64_t>(byName.value(0));
-                    for (std::size_t i : indices) counts[i][t] += rows;
-                }
-                return;
-            }
-            // Without the index each name would read the whole table: one pass, whatever the
-            // number of names.
-            fb::Statement pass(transaction,
-                               "select upper(FORNECEDOR), count(*) from " + table + " where FORNECEDOR is not null group by 1");
-            pass.execute();
-            while (pass.fetch()) {
-                const auto found = wanted.find(withoutTrailingBlanks(pass.text(0)));
-                if (found == wanted.end()) continue;
-                const auto rows = std::get<std::int64_t>(pass.value(1));
-                for (std::size_t i : found->second) counts[i][t] += rows;
-            }
-        });
-        if (progress) progress(static_cast<int>(t) + 1);
-    }
-    transaction.commit();
-    return counts;
+    std::vector<std::string> names;
+    names.reserve(suppliers.size());
+    for (const ReadSupplier* s : suppliers) names.push_back(s->tradeNameUpper);
+    return countRowsOfNames(connection, names, progress);
 }
 
 }  // namespace quivanel::data

@@ -2,6 +2,7 @@
 // The register read for the duplicates list, and how many rows of the five tables that record
 // suppliers by trade name carry each supplier's name.
 #include "data/table_columns.h"
+#include "data/trade_name_tables.h"
 #include "platform/firebird/value.h"
 #include "window/rules/duplicate_rules.h"
 
@@ -36,13 +37,8 @@ using SupplierPick = std::function<std::vector<std::size_t>(const std::vector<wi
 // never every row at once.
 std::vector<ReadSupplier> readPickedSuppliers(fb::Connection& connection, const SupplierPick& pick);
 
-// Rows of NFISCAL, COMPRAS, ESTLOTE, MOVEST and COMPEDID (in that order) whose FORNECEDOR is the
-// trade name in the database's UPPER.
-using TradeNameRows = std::array<std::int64_t, 5>;
-
-// The rows of each supplier given. Where the table has the expression index on upper(FORNECEDOR)
-// of db/indexes.sql, only the rows of those names are read, through it; otherwise one pass over the
-// whole table. `progress` hears after each table.
+// The rows of the five tables carrying each supplier's trade name, counted as countRowsOfNames
+// of trade_name_tables.h counts names.
 std::vector<TradeNameRows> countTradeNameRows(fb::Connection& connection,
                                               const std::vector<const ReadSupplier*>& suppliers,
                                               const std::function<void(int tablesDone)>& progress = {});

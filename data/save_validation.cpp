@@ -2,6 +2,7 @@
 
 #include "config/suite_config.h"
 #include "data/store_transaction.h"
+#include "data/trade_name_tables.h"
 #include "data/udm.h"
 #include "platform/dataset/client_data_set.h"
 #include "platform/firebird/error.h"
@@ -15,24 +16,11 @@
 
 namespace quivanel::data {
 
-const PropagationTable kPropagationTables[5] = {
-    {"NFISCAL", "Erro ao atualizar nome do fornecedor na tabela \"NFISCAL\" no banco de dados!"},
-    {"COMPRAS", "Erro ao atualizar nome do fornecedor na tabela \"COMPRAS\" no banco de dados!"},
-    {"ESTLOTE",
-     "Erro ao atualizar nome do fornecedor na tabela \"ESTLOTE\" no banco de dados! Pode haver registros em "
-     "duplicidade na tabela de posi\xE7\xE3o atual do estoque: mesmo componente com o mesmo lote com o mesmo "
-     "fornecedor e no mesmo local de estoque."},
-    {"MOVEST", "Erro ao atualizar nome do fornecedor na tabela \"MOVEST\" no banco de dados!"},
-    {"COMPEDID", "Erro ao atualizar nome do fornecedor na tabela \"COMPEDID\" no banco de dados!"},
-};
-
 namespace {
 
 using Edit = SupplierWindowLink::Edit;
 
-// Both sides go through the database's UPPER, so letters beyond a-z (which the program's own
-// upper-casing leaves alone) compare the same way on both.
-constexpr const char* kSameTradeNameSql = "select CODIGO from FORNECED where upper(NOMEFANTASIA) = upper(?)";
+const std::string kSameTradeNameSql = "select CODIGO from FORNECED where " + sameTradeName("NOMEFANTASIA");
 
 // The notice stays up while the names are carried over, and goes however that ends.
 class NoticeShown {
@@ -110,14 +98,6 @@ void propagateTradeName(StoreTransaction& store, const std::string& tradeName, S
 }
 
 }  // namespace
-
-std::int64_t carryTradeName(fb::Transaction& transaction, const PropagationTable& table, const std::string& newName,
-                            const std::string& oldName) {
-    fb::Statement update(transaction,
-                         std::string("update ") + table.table + " set FORNECEDOR = ? where upper(FORNECEDOR) = upper(?)");
-    update.execute({newName, oldName});
-    return update.affectedRows();
-}
 
 bool databaseOutOfReach(const fb::Error& error) {
     switch (error.kind()) {

@@ -5,7 +5,6 @@
 // into the suite's tables that record suppliers by trade name.
 #include "data/window_link.h"
 
-#include <cstdint>
 #include <string>
 
 namespace quivanel::config {
@@ -13,26 +12,12 @@ struct SuiteConfig;
 }
 namespace quivanel::fb {
 class Error;
-class Transaction;
-}  // namespace quivanel::fb
+}
 
 namespace quivanel::data {
 
 class StoreTransaction;
 class TDM;
-
-// The tables that record a supplier by its trade name, in the order they are updated, with the
-// message shown when one of them cannot be.
-struct PropagationTable {
-    const char* table;
-    const char* failureMessage;
-};
-extern const PropagationTable kPropagationTables[5];
-
-// Gives `newName` to every row of `table` recorded under `oldName`, in any letter case (both
-// sides through the database's UPPER), inside `transaction`; the number of rows changed.
-std::int64_t carryTradeName(fb::Transaction& transaction, const PropagationTable& table, const std::string& newName,
-                            const std::string& oldName);
 
 // A failure of the database as a whole (out of reach, not answering, shut down, not writable, its
 // disk full) rather than of the statement that met it: every later statement would fail the same

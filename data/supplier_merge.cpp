@@ -1,6 +1,6 @@
 #include "data/supplier_merge.h"
 
-#include "data/save_validation.h"
+#include "data/trade_name_tables.h"
 #include "platform/dataset/client_data_set.h"
 #include "platform/dataset/errors.h"
 #include "platform/firebird/connection.h"

@@ -1,5 +1,7 @@
 #include "data/trade_name_reservation.h"
 
+#include "data/trade_name_tables.h"
+
 #include "data/save_validation.h"
 #include "platform/firebird/connection.h"
 #include "platform/firebird/error.h"
@@ -34,7 +36,7 @@ TradeNameReservation::TradeNameReservation(fb::Connection& connection, const std
 
 bool tradeNameTakenElsewhere(fb::Transaction& transaction, const std::string& code, const std::string& tradeName) {
     fb::Statement statement(transaction,
-                            "select CODIGO from FORNECED where upper(NOMEFANTASIA) = upper(?) and CODIGO <> ?");
+                            "select CODIGO from FORNECED where " + sameTradeName("NOMEFANTASIA") + " and CODIGO <> ?");
     statement.execute({text::upperAscii(tradeName), code});
     return statement.fetch();
 }

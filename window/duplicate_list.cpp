@@ -2,11 +2,26 @@
 
 #include "window/csv_export.h"
 
+#include <stdexcept>
+#include <string_view>
+
 namespace quivanel::window {
 
-const std::array<const char*, 12> kDuplicateListTitles = {
-    "Grupo", "Igual em", "C\xF3" "digo", "Raz\xE3o Social", "Nome Fantasia", "CNPJ", "Cidade",
-    "NFISCAL", "COMPRAS", "ESTLOTE", "MOVEST", "COMPEDID"};
+// The supplier's own columns, then a count for each of the five tables, titled as they say.
+const std::array<const char*, 12> kDuplicateListTitles = [] {
+    std::array<const char*, 12> titles = {"Grupo", "Igual em", "C\xF3" "digo", "Raz\xE3o Social", "Nome Fantasia",
+                                          "CNPJ", "Cidade"};
+    const std::size_t first = titles.size() - data::kPropagationTables.size();
+    for (std::size_t t = 0; t < data::kPropagationTables.size(); ++t)
+        titles[first + t] = data::kPropagationTables[t].countTitle;
+    return titles;
+}();
+
+std::size_t duplicateListColumn(std::string_view title) {
+    for (std::size_t i = 0; i < kDuplicateListTitles.size(); ++i)
+        if (kDuplicateListTitles[i] == title) return i;
+    throw std::out_of_range("no column of the duplicates list of that title");
+}
 
 DuplicateList findDuplicates(fb::Connection& connection, const std::function<void(int)>& progress) {
     DuplicateList list;
@@ -36,7 +51,8 @@ std::array<std::string, 12> cellsOf(const DuplicateList& list, const DuplicateEn
     const SupplierFacts& f = list.supplierOf(entry).facts;
     std::array<std::string, 12> cells = {std::to_string(entry.group), sharedWhat(entry.member), f.code, f.nome,
                                          f.nomeFantasia, f.cnpj, f.cidade};
-    for (std::size_t t = 0; t < entry.rows.size(); ++t) cells[7 + t] = std::to_string(entry.rows[t]);
+    for (std::size_t t = 0; t < entry.rows.size(); ++t)
+        cells[duplicateListColumn(data::kPropagationTables[t].countTitle)] = std::to_string(entry.rows[t]);
     return cells;
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quivanel::window {
@@ -33,6 +34,8 @@ DuplicateList findDuplicates(fb::Connection& connection, const std::function<voi
 // Column titles and the cells of one entry, Windows-1252, as the grid shows them and the export
 // writes them.
 extern const std::array<const char*, 12> kDuplicateListTitles;
+// The position of the column titled `title`.
+std::size_t duplicateListColumn(std::string_view title);
 std::array<std::string, 12> cellsOf(const DuplicateList& list, const DuplicateEntry& entry);
 
 // The list as the table panel's export writes the register: ";" between cells, a header row.

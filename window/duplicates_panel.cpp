@@ -39,7 +39,7 @@ QPushButton* button(QWidget* parent, const char* name, const char* caption, QRec
 std::string rowsText(const data::TradeNameRows& rows) {
     std::string text;
     for (std::size_t t = 0; t < rows.size(); ++t)
-        text += (t ? ", " : "") + std::string(kDuplicateListTitles[7 + t]) + " " + std::to_string(rows[t]);
+        text += (t ? ", " : "") + std::string(data::kPropagationTables[t].countTitle) + " " + std::to_string(rows[t]);
     return text;
 }
 

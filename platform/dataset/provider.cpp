@@ -36,14 +36,7 @@ std::size_t keyIndex(const std::vector<FieldDef>& fields, const std::string& key
 
 // The current row of a reading statement, text exactly as stored.
 Row rowOf(const fb::Statement& statement, const std::vector<FieldDef>& fields) {
-    Row row;
-    row.reserve(fields.size());
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (statement.isNull(i)) row.emplace_back(fb::Null{});
-        else if (fields[i].type == FieldType::Text) row.emplace_back(std::string(statement.text(i)));
-        else row.push_back(statement.value(i));
-    }
-    return row;
+    return statement.rowAsStored(fields.size(), [&](std::size_t i) { return fields[i].type == FieldType::Text; });
 }
 
 ReadResult readAll(fb::Transaction& transaction, const std::string& selectSql, const fb::Params& params) {

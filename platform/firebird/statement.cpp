@@ -574,4 +574,15 @@ std::string Statement::plan() const {
     });
 }
 
+Params Statement::rowAsStored(std::size_t count, const std::function<bool(std::size_t)>& isText) const {
+    Params row;
+    row.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (isNull(i)) row.emplace_back(Null{});
+        else if (isText(i)) row.emplace_back(std::string(text(i)));
+        else row.push_back(value(i));
+    }
+    return row;
+}
+
 }  // namespace quivanel::fb

@@ -4,6 +4,7 @@
 // raises its error: a result is never silently cut short.
 #include "platform/firebird/value.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +35,9 @@ public:
     // "HH:MM:SS", timestamps as "YYYY-MM-DD HH:MM:SS"; empty for NULL. Numeric columns throw.
     std::string_view text(std::size_t column) const;
     Value value(std::size_t column) const;
+    // The first `count` columns of the current row as stored: NULL, a text exactly as stored where
+    // `isText(column)` says the column is read as text, the value otherwise.
+    Params rowAsStored(std::size_t count, const std::function<bool(std::size_t column)>& isText) const;
 
     std::int64_t affectedRows() const;  // of the last execute (insert, update, delete)
 

@@ -1,4 +1,4 @@
-#include "data/save_validation.h"
+#include "data/trade_name_tables.h"
 #include "platform/dataset/errors.h"
 #include "platform/firebird/statement.h"
 #include "platform/firebird/transaction.h"

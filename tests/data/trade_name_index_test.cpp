@@ -1,7 +1,7 @@
 // The optional indexes of db/indexes.sql change nothing the five tables' statements do: the same
 // rows counted, carried over and merged, and the same refusal, as on a database without them.
 #include "data/duplicate_suppliers.h"
-#include "data/save_validation.h"
+#include "data/trade_name_tables.h"
 #include "data/supplier_merge.h"
 #include "platform/firebird/statement.h"
 #include "platform/firebird/transaction.h"

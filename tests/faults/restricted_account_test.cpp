@@ -11,7 +11,7 @@
 
 #include <cstdlib>
 
-#include "data/save_validation.h"
+#include "data/trade_name_tables.h"
 #include "platform/dataset/client_data_set.h"
 #include "platform/firebird/connection.h"
 #include "platform/text/cp1252.h"
