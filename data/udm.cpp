@@ -85,6 +85,10 @@ void TDM::DataModuleCreate(const std::filesystem::path& suiteFolder) {
     if (!account) throw AccountFileError(missingAccountFileMessage(accountFile));
     // The designed settings, which an unreadable location file leaves as they are: the system's
     // client library and the database file on this machine.
+    // The role name of the design, kept as it is: no account of the register is granted a role
+    // of that name (db/register-account.sql grants rights to the account itself), and the server
+    // connects an account under a role it was not granted without that role, so the account's
+    // own rights are the ones that apply.
     settings.roleName = "RoleName";
     settings.charset = "WIN1252";
     settings.dialect = 3;

@@ -1,6 +1,7 @@
 #pragma once
-// A control's tie to a data source, as the VCL's data links: it hears the data source's events
-// while bound. The data source must outlive the binding (unbind or destroy the control first).
+// A control's tie to a data source: while bound, the control hears every event of the data
+// source (a field changed, the record moved, the state changed), and through it finds the record
+// set it shows. The data source must outlive the binding (unbind or destroy the control first).
 // FieldLink adds one field, found by name whenever asked, since fields exist only while the
 // record set is open.
 #include "platform/dataset/client_data_set.h"

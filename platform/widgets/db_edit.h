@@ -1,12 +1,13 @@
 #pragma once
-// An edit bound to one field of a data source's record set, as the VCL's TDBEdit:
+// An edit bound to one field of a data source's record set:
 //  - it shows the field's text whenever the record set says the field may have changed;
 //  - the user's first change asks the record set to edit (an empty record set starts an insert)
 //    and marks the edit modified; so does any text the program puts in with setText();
 //  - a modified edit writes its text into the field when a store is coming and when the focus
 //    leaves it; exited() follows the write, and an error of the write reaches the caller (the
-//    event loop's error report) with the focus kept in the edit; entered() and exited() are the
-//    VCL's OnEnter and OnExit: a message box or menu taking the focus for a while is neither;
+//    event loop's error report) with the focus kept in the edit; entered() and exited() tell
+//    that the focus came into the edit from another control of the window and left it for
+//    another: a message box or menu taking the focus for a while is neither;
 //  - what it accepts: EntryValidator's rules, the field's capacity as maximum length unless
 //    setMaxChars() says otherwise, and the CNPJ mask after setCnpjMask().
 // Enter and Esc are left to the window.

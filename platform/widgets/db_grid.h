@@ -1,5 +1,5 @@
 #pragma once
-// A grid over a data source's record set, as the VCL's TDBGrid: its current row is the record
+// A grid over a data source's record set, one row a record: its current row is the record
 // set's current record both ways, the columns are chosen by field name with title, width and
 // title alignment, and it is read-only or lets the user edit a cell (the record goes into
 // editing when the cell's text is committed; Esc in the cell drops the cell's change). Errors

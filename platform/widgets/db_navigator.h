@@ -1,7 +1,8 @@
 #pragma once
 // The record navigator: ten buttons running first, prior, next, last, insert, delete, edit,
-// store, cancel and re-read on the data source's record set, enabled as the VCL's TDBNavigator
-// enables them. Its buttons never take the focus, so the edit being typed in keeps it. A delete
+// store, cancel and re-read on the data source's record set, each enabled only where it can act:
+// moving back away from the first record, on from the last, insert and re-read while the record
+// set is open, delete when it has a record, edit while browsing, store and cancel while editing. Its buttons never take the focus, so the edit being typed in keeps it. A delete
 // asks "Delete record?" first. Errors of the operations go to the general error report.
 #include "platform/widgets/data_link.h"
 #include "platform/widgets/navigator_glyphs.h"

@@ -37,6 +37,8 @@ public:
 
     std::vector<std::string> MensagensValidacao;
     bool DadosValidos = true;
+    // Room for more edits than a pass can mark (four of the window's edits are checked): the
+    // number is the suite's own, kept so that the pass state stays as the other programs hold it.
     std::array<SavedColor, 31> CoresOriginais{};
     std::int32_t MenorTabOrder = kNoTabOrder;
 
