@@ -37,8 +37,9 @@ public:
 
     std::vector<std::string> MensagensValidacao;
     bool DadosValidos = true;
-    // Room for more edits than a pass can mark (four of the window's edits are checked): the
-    // number is the suite's own, kept so that the pass state stays as the other programs hold it.
+    // 31 entries, the size the design gives the pass state: one per edit the window could mark,
+    // with room to spare. A pass marks only the four edits the validation checks (Edit of
+    // SupplierWindowLink), so it never runs out of free entries.
     std::array<SavedColor, 31> CoresOriginais{};
     std::int32_t MenorTabOrder = kNoTabOrder;
 
