@@ -200,42 +200,6 @@ void TFormFormulas::keyPressEvent(QKeyEvent* e) {
 
 std::vector<widgets::DBEdit*> TFormFormulas::dataAwareEdits() const { return editingPanelEdits(*this); }
 
-// ---- what the data module needs ----------------------------------------------------------
-
-void TFormFormulas::focusEditFormula() { EditFormula->setFocus(Qt::OtherFocusReason); }
-
-bool TFormFormulas::searchButtonEnabled() const { return BotPesquisa->isEnabled(); }
-
-void TFormFormulas::VoltarCorDBEdit() {
-    std::vector<window::MarkableEdit*> edits;
-    for (auto& mark : marks_) edits.push_back(mark.get());
-    Feedback.VoltarCorDBEdit(edits);
-}
-
-window::MarkableEdit& TFormFormulas::markable(Edit edit) {
-    const widgets::DBEdit* marked = edit == Edit::EditFormula ? EditFormula
-                                    : edit == Edit::DBEdit1   ? DBEdit1
-                                    : edit == Edit::DBEdit12  ? DBEdit12
-                                                              : DBEdit13;
-    // The marks follow the edits' tab order.
-    const std::vector<widgets::DBEdit*> edits = dataAwareEdits();
-    return *marks_[static_cast<std::size_t>(std::find(edits.begin(), edits.end(), marked) - edits.begin())];
-}
-
-std::string TFormFormulas::cnpjEditText() { return DBEdit12->enteredText(); }
-
-void TFormFormulas::showNotice() {
-    const int width = 385, height = 65;
-    PainelAguarde->setGeometry((PainelDeFormulas->width() - width) / 2, (PainelDeFormulas->height() - height) / 2,
-                               width, height);
-    PainelAguarde->show();
-    PainelAguarde->raise();
-    // Paint the notice now; the user's input waits until the names are carried over.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
-void TFormFormulas::hideNotice() { PainelAguarde->hide(); }
-
 // ---- what the sign-in needs ------------------------------------------------------------------
 
 std::string TFormFormulas::nomeText() const { return text::toCp1252(EditNome->text()).value_or(std::string()); }

@@ -1,10 +1,11 @@
 #pragma once
 // The supplier window: the editing panel with its edits and buttons, the sign-in panel in front
 // of it until a user is admitted, the notice shown while names are carried into other tables, and
-// the search and table panels. It owns the process-wide values of the session and implements
-// what the data module, the save-time validation and the sign-in need from it.
+// the search and table panels. It owns the process-wide values of the session; the data module
+// and the save-time validation reach it through its window link (FormWindowLink), the sign-in
+// through its view.
+#include "app/form_window_link.h"
 #include "config/suite_config.h"
-#include "data/window_link.h"
 #include "signin/sign_in.h"
 #include "window/rules/validation_feedback.h"
 
@@ -41,7 +42,7 @@ class TablePanel;
 
 namespace quivanel::app {
 
-class TFormFormulas : public QWidget, public data::SupplierWindowLink, public signin::SignInView {
+class TFormFormulas : public QWidget, public signin::SignInView {
     Q_OBJECT
 public:
     // `config` is the start-up's: this window's creation loads it, its activation paints with it.
@@ -135,16 +136,8 @@ public:
     // The data-aware edits in tab order.
     std::vector<widgets::DBEdit*> dataAwareEdits() const;
 
-    // data::SupplierWindowLink
-    void focusEditFormula() override;
-    bool searchButtonEnabled() const override;
-    void VoltarCorDBEdit() override;
-    data::RememberedSupplier& remembered() override { return Remembered; }
-    window::ValidationFeedback& feedback() override { return Feedback; }
-    window::MarkableEdit& markable(Edit edit) override;
-    std::string cnpjEditText() override;
-    void showNotice() override;
-    void hideNotice() override;
+    // What the data module reaches of the window; the data module is made with it.
+    data::SupplierWindowLink& windowLink() { return windowLink_; }
 
     // signin::SignInView
     std::string nomeText() const override;
@@ -188,6 +181,8 @@ private:
     std::chrono::steady_clock::time_point signalDeadline_;
     std::vector<std::unique_ptr<window::MarkedEdit>> marks_;  // one per data-aware edit, in tab order
     std::vector<QPointer<QWidget>> covered_;                   // disabled by updateCoveredControls
+    FormWindowLink windowLink_{*this};
+    friend class FormWindowLink;  // the marks are the window's own
 };
 
 }  // namespace quivanel::app

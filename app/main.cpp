@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
         if (const auto kept = app::takeRecoveryFile(log.parent_path()))
             application.messageService().plain(app::recoveryFileMessage(kept->string()));
     if (!form.FormCreate(os::configurationFolder())) return 0;
-    dm.emplace(suiteConfig, form);
+    dm.emplace(suiteConfig, form.windowLink());
     dm->SQLConnection1.setGate(&gate);
     auto refuseStart = [&application](const std::exception& error) {
         widgets::errorLog().append({error.what(), {}});  // support sees why a clerk cannot start

@@ -40,7 +40,7 @@ std::string writeConfiguration(const fs::path& folder, const fb::ConnectionSetti
 
 BenchWindow::BenchWindow(const fs::path& folder, const fb::ConnectionSettings& settings,
                          widgets::RecordingMessageService& messages)
-    : suite_(writeConfiguration(folder, settings)), form(messages, suiteConfig_), dm(suiteConfig_, form) {
+    : suite_(writeConfiguration(folder, settings)), form(messages, suiteConfig_), dm(suiteConfig_, form.windowLink()) {
     if (!form.FormCreate(suite_)) throw std::runtime_error("the window did not start");
     dm.DataModuleCreate(suite_);
     form.bindData(dm);

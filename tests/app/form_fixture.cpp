@@ -53,7 +53,7 @@ bool FormFixture::start(bool withIni) {
     suiteConfig = {};  // a fresh start-up
     form = std::make_unique<app::TFormFormulas>(messages, suiteConfig);
     if (!form->FormCreate(folder)) return false;
-    dm.emplace(suiteConfig, *form);
+    dm.emplace(suiteConfig, form->windowLink());
     dm->SQLConnection1.setGate(&gate);
     dm->DataModuleCreate(folder);
     form->bindData(*dm);
