@@ -6,7 +6,6 @@
 #include "data/udm.h"
 #include "platform/firebird/error.h"
 #include "platform/os/program_paths.h"
-#include "platform/os/wipe.h"
 #include "platform/text/casing.h"
 #include "platform/text/cp1252.h"
 #include "platform/widgets/colors.h"
@@ -18,6 +17,7 @@
 #include "platform/widgets/input_events.h"
 #include "platform/widgets/message_service.h"
 #include "platform/widgets/trace_categories.h"
+#include "signin/panel_sign_in_view.h"
 #include "signin/sign_in_panel.h"
 #include "window/field_entry.h"
 #include "window/marked_edit.h"
@@ -67,6 +67,10 @@ TFormFormulas::TFormFormulas(widgets::MessageService& messages, config::SuiteCon
     EditSenhaU = signIn.EditSenhaU;
     BotOkSenha = signIn.BotOkSenha;
     BotCancSenha = signIn.BotCancSenha;
+    signInView_ = std::make_unique<signin::PanelSignInView>(
+        signIn, UsuarioAtual,
+        signin::SignInWindow{[this](const std::string& text) { messages_.plain(text); }, [this] { signInAdmitted(); },
+                             [this](const std::string& caption) { setSignedInCaption(caption); }, [this] { close(); }});
 
     PainelAguarde = new QLabel(qs("Atualizando dados, aguarde..."), this);
     PainelAguarde->setObjectName("PainelAguarde");
@@ -85,19 +89,19 @@ TFormFormulas::TFormFormulas(widgets::MessageService& messages, config::SuiteCon
     for (widgets::DBEdit* edit : dataAwareEdits()) marks_.push_back(std::make_unique<window::MarkedEdit>(edit, tab++));
 
     connect(BotSairFormulas, &QPushButton::clicked, this, [this] { BotSairFormulasClick(); });
-    connect(BotOkSenha, &QPushButton::clicked, this, [this] { signin::IdentificaUsuario(*dm_, *this); });
+    connect(BotOkSenha, &QPushButton::clicked, this, [this] { signin::IdentificaUsuario(*dm_, *signInView_); });
     connect(BotCancSenha, &QPushButton::clicked, this, [this] {
         PainelLogin->hide();
         close();
     });
     window::EnterMovesOn::install(EditNome);
     onEvent(EditNome, QEvent::FocusOut, [this](QEvent*) {
-        setNomeText(text::upperAscii(nomeText()));
+        signInView_->setNomeText(text::upperAscii(signInView_->nomeText()));
         return false;
     });
     onEvent(EditSenhaU, QEvent::KeyPress, [this](QEvent* e) {
         if (!widgets::isEnter(*static_cast<QKeyEvent*>(e))) return false;
-        signin::IdentificaUsuario(*dm_, *this);
+        signin::IdentificaUsuario(*dm_, *signInView_);
         return true;
     });
 }
@@ -200,48 +204,19 @@ void TFormFormulas::keyPressEvent(QKeyEvent* e) {
 
 std::vector<widgets::DBEdit*> TFormFormulas::dataAwareEdits() const { return editingPanelEdits(*this); }
 
-// ---- what the sign-in needs ------------------------------------------------------------------
+// ---- what only the window does for the sign-in --------------------------------------------
 
-std::string TFormFormulas::nomeText() const { return text::toCp1252(EditNome->text()).value_or(std::string()); }
-
-void TFormFormulas::setNomeText(const std::string& text) { EditNome->setText(qs(text)); }
-
-std::string TFormFormulas::senhaText() const {
-    std::optional<std::string> typed = text::toCp1252(EditSenhaU->text());
-    if (!typed) return {};
-    std::string password = *typed;
-    os::wipe(*typed);
-    return password;
-}
-
-void TFormFormulas::focusNome() { EditNome->setFocus(Qt::OtherFocusReason); }
-
-void TFormFormulas::focusSenha() { EditSenhaU->setFocus(Qt::OtherFocusReason); }
-
-void TFormFormulas::plainMessage(const std::string& text) { messages_.plain(text); }
-
-void TFormFormulas::admit() {
-    qCDebug(lcWindow).noquote() << "sign-in: user" << qs(text::upperAscii(nomeText())) << "admitted";
-    PainelLogin->hide();
-    EditNome->clear();
-    // The edit's own buffer, which clear() would free as it is: the text shares it. A text with no
-    // capacity of its own is a constant (set by a program, never typed) and cannot be written.
-    const QString typed = EditSenhaU->text();
-    if (typed.capacity() >= typed.size() && typed.capacity() > 0)
-        os::wipeBytes(const_cast<QChar*>(typed.constData()), static_cast<std::size_t>(typed.size()) * sizeof(QChar));
-    EditSenhaU->clear();
+void TFormFormulas::signInAdmitted() {
     PainelDeFormulas->show();
     cancelButton_ = BotSairFormulas;
     BotSairFormulas->setFocus(Qt::OtherFocusReason);
 }
 
-void TFormFormulas::setCaption(const std::string& caption) {
+void TFormFormulas::setSignedInCaption(const std::string& caption) {
     setWindowTitle(qs(caption));
     qCDebug(lcWindow).noquote() << "sign-in: workstation found, caption" << qs(caption);
     // The caption names the workstation just found: its row is still the current one.
     widgets::errorLog().setSession(UsuarioAtual, text::keepFirst(dm_->Estacoes.fieldByName("ESTACAO").asString(), 2));
 }
-
-void TFormFormulas::closeWindow() { close(); }
 
 }  // namespace quivanel::app

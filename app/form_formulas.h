@@ -6,7 +6,7 @@
 // through its view.
 #include "app/form_window_link.h"
 #include "config/suite_config.h"
-#include "signin/sign_in.h"
+#include "signin/panel_sign_in_view.h"
 #include "window/rules/validation_feedback.h"
 
 #include <QPointer>
@@ -42,7 +42,7 @@ class TablePanel;
 
 namespace quivanel::app {
 
-class TFormFormulas : public QWidget, public signin::SignInView {
+class TFormFormulas : public QWidget {
     Q_OBJECT
 public:
     // `config` is the start-up's: this window's creation loads it, its activation paints with it.
@@ -139,17 +139,8 @@ public:
     // What the data module reaches of the window; the data module is made with it.
     data::SupplierWindowLink& windowLink() { return windowLink_; }
 
-    // signin::SignInView
-    std::string nomeText() const override;
-    void setNomeText(const std::string& text) override;
-    std::string senhaText() const override;
-    void focusNome() override;
-    void focusSenha() override;
-    void plainMessage(const std::string& text) override;
-    void admit() override;
-    void setCaption(const std::string& caption) override;
-    void closeWindow() override;
-    std::string& usuarioAtual() override { return UsuarioAtual; }
+    // What the sign-in reaches of the window: the sign-in panel's fields and the session's user.
+    signin::SignInView& signInView() { return *signInView_; }
 
     widgets::MessageService& messages() { return messages_; }
     data::TDM* dataModule() const { return dm_; }
@@ -161,6 +152,8 @@ protected:
 
 private:
     void enableButtons(bool enabled);
+    void signInAdmitted();
+    void setSignedInCaption(const std::string& caption);
     void paintBackground();
     bool discardUnstoredEdit();  // true: the record was cancelled (or kept in the recovery file)
     void keepUnstoredEdit();
@@ -182,6 +175,7 @@ private:
     std::vector<std::unique_ptr<window::MarkedEdit>> marks_;  // one per data-aware edit, in tab order
     std::vector<QPointer<QWidget>> covered_;                   // disabled by updateCoveredControls
     FormWindowLink windowLink_{*this};
+    std::unique_ptr<signin::PanelSignInView> signInView_;
     friend class FormWindowLink;  // the marks are the window's own
 };
 

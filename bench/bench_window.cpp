@@ -48,7 +48,7 @@ BenchWindow::BenchWindow(const fs::path& folder, const fb::ConnectionSettings& s
     QApplication::setActiveWindow(&form);
     if (!QTest::qWaitForWindowActive(&form) || !form.PainelLogin->isVisible())
         throw std::runtime_error("the window was not activated");
-    form.admit();
+    form.signInView().admit();
     messages.recorded.clear();
 }
 

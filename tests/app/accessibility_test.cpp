@@ -93,7 +93,7 @@ TEST_F(Accessibility, TheSignInPanelReadsAsItsLabelsAndKeepsThePasswordSecret) {
     expectButtonsNamed(form->PainelLogin);
 
     fixtures::typeText(form->EditSenhaU, "1234");
-    ASSERT_EQ(form->senhaText(), "1234");
+    ASSERT_EQ(form->signInView().senhaText(), "1234");
     EXPECT_FALSE(read(form->EditSenhaU, QAccessible::Value).contains("1234"));
 }
 
