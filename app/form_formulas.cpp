@@ -21,6 +21,7 @@
 #include "signin/sign_in_panel.h"
 #include "window/field_entry.h"
 #include "window/marked_edit.h"
+#include "window/panel_cover.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -9,7 +9,6 @@
 #include "signin/panel_sign_in_view.h"
 #include "window/rules/validation_feedback.h"
 
-#include <QPointer>
 #include <QWidget>
 
 #include <chrono>
@@ -34,6 +33,7 @@ class MessageService;
 }  // namespace quivanel::widgets
 namespace quivanel::window {
 class DuplicatesPanel;
+class PanelCover;
 class MarkedEdit;
 class NfeImport;
 class SearchPanel;
@@ -173,7 +173,7 @@ private:
     bool askingOnSignal_ = false;  // the leaving question is up, waiting until the deadline
     std::chrono::steady_clock::time_point signalDeadline_;
     std::vector<std::unique_ptr<window::MarkedEdit>> marks_;  // one per data-aware edit, in tab order
-    std::vector<QPointer<QWidget>> covered_;                   // disabled by updateCoveredControls
+    std::unique_ptr<window::PanelCover> cover_;  // of the editing panel's controls, by the panels over them
     FormWindowLink windowLink_{*this};
     std::unique_ptr<signin::PanelSignInView> signInView_;
     friend class FormWindowLink;  // the marks are the window's own

@@ -10,6 +10,7 @@
 #include "platform/widgets/message_service.h"
 #include "window/duplicates_panel.h"
 #include "window/format_batch.h"
+#include "window/panel_cover.h"
 #include "window/panel_geometry.h"
 #include "window/search_panel.h"
 #include "window/table_panel.h"
@@ -26,6 +27,12 @@
 namespace quivanel::app {
 
 void TFormFormulas::buildSearchAndTablePanels() {
+    cover_ = std::make_unique<window::PanelCover>(*PainelDeFormulas, [this] {
+        return std::vector<window::PanelCover::Panel>{
+            {PainelPesquisa, PainelPesquisa->Edit1},
+            {PainelGrade, PainelGrade->DBGrid2},
+            {PainelDuplicados, PainelDuplicados ? PainelDuplicados->GradeDuplicados : nullptr}};
+    });
     // Made in this order, the table panel lies above the search panel.
     PainelPesquisa = new window::SearchPanel(PainelDeFormulas);
     PainelGrade = new window::TablePanel(PainelDeFormulas);
@@ -81,43 +88,7 @@ void TFormFormulas::coverWhileShown(QWidget* panel) {
     onEvent(panel, QEvent::Hide, [shownOrHidden](QEvent*) { return shownOrHidden(false); });
 }
 
-void TFormFormulas::updateCoveredControls(const QWidget* leaving) {
-    // Siblings lower in the stack than a shown panel, where the panel lies over them, with the
-    // control of that panel that takes the focus from them.
-    struct Cover { QWidget* widget; QWidget* focusTarget; };
-    std::vector<Cover> covers;
-    const QObjectList& stack = PainelDeFormulas->children();  // the lowest first
-    const std::pair<QWidget*, QWidget*> panels[] = {
-        {PainelPesquisa, PainelPesquisa->Edit1},
-        {PainelGrade, PainelGrade->DBGrid2},
-        {PainelDuplicados, PainelDuplicados ? PainelDuplicados->GradeDuplicados : nullptr}};
-    for (const auto& [panel, focusTarget] : panels) {
-        if (!panel || panel == leaving || panel->isHidden()) continue;
-        for (qsizetype i = 0, top = stack.indexOf(panel); i < top; ++i) {
-            auto* w = qobject_cast<QWidget*>(stack[i]);
-            if (w && !w->isHidden() && w->geometry().intersects(panel->geometry())) covers.push_back({w, focusTarget});
-        }
-    }
-    auto isCovered = [&covers](const QWidget* w) {
-        return std::any_of(covers.begin(), covers.end(), [w](const Cover& c) { return c.widget == w; });
-    };
-    std::vector<QPointer<QWidget>> stillCovered;
-    for (const QPointer<QWidget>& w : covered_) {
-        if (!w) continue;
-        if (isCovered(w)) stillCovered.push_back(w);
-        else w->setEnabled(true);
-    }
-    for (const Cover& c : covers) {
-        const bool known = std::find(stillCovered.begin(), stillCovered.end(), c.widget) != stillCovered.end();
-        // Disabled by someone else: theirs to enable again.
-        if (known || c.widget->testAttribute(Qt::WA_ForceDisabled)) continue;
-        const QWidget* focus = QApplication::focusWidget();
-        if (focus && (focus == c.widget || c.widget->isAncestorOf(focus))) c.focusTarget->setFocus(Qt::OtherFocusReason);
-        c.widget->setEnabled(false);
-        stillCovered.emplace_back(c.widget);
-    }
-    covered_ = std::move(stillCovered);
-}
+void TFormFormulas::updateCoveredControls(const QWidget* leaving) { cover_->update(leaving); }
 
 void TFormFormulas::BotPesquisaClick() {
     PainelPesquisa->setGeometry(window::kSearchPanelGeometry);
