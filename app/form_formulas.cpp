@@ -152,6 +152,7 @@ void TFormFormulas::bindData(data::TDM& dm) {
     DBNavigator4->bind(&dm.DS_Forneced);
     bindSearchAndTablePanels(dm);
     bindNfeImport(dm);
+    bindHistory(dm);
 }
 
 void TFormFormulas::paintBackground() {
@@ -370,6 +371,7 @@ void TFormFormulas::setCaption(const std::string& caption) {
     qCDebug(lcWindow).noquote() << "sign-in: workstation found, caption" << qs(caption);
     // The caption names the workstation just found: its row is still the current one.
     widgets::errorLog().setSession(UsuarioAtual, text::keepFirst(dm_->Estacoes.fieldByName("ESTACAO").asString(), 2));
+    startHistory(text::keepFirst(dm_->Estacoes.fieldByName("ESTACAO").asString(), 2));
 }
 
 void TFormFormulas::closeWindow() { close(); }

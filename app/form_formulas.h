@@ -33,6 +33,7 @@ class MessageService;
 }  // namespace quivanel::widgets
 namespace quivanel::window {
 class DuplicatesPanel;
+class HistoryPanel;
 class MarkedEdit;
 class NfeImport;
 class SearchPanel;
@@ -123,6 +124,15 @@ public:
     window::NfeImport* ImportacaoNFe = nullptr;
     void BotImportarNFeClick();
 
+    // "Hist\xF3rico": the current supplier's changes, when the register's own tables are installed
+    // (app/form_history.cpp). startHistory(), after the sign-in, looks for them and tells the
+    // triggers who is signed in.
+    QPushButton* BotHistorico;
+    window::HistoryPanel* PainelHistorico = nullptr;  // made when first opened
+    void BotHistoricoClick();
+    void startHistory(const std::string& workstation);
+    int historyVersion() const { return historyVersion_; }
+
     // The sign-in panel.
     QLineEdit* EditNome;        // the user name
     QLineEdit* EditSenhaU;      // the password
@@ -177,6 +187,8 @@ private:
     void buildSearchAndTablePanels();
     void bindSearchAndTablePanels(data::TDM& dm);
     void bindNfeImport(data::TDM& dm);
+    void bindHistory(data::TDM& dm);
+    void updateHistoryButton();
 
     widgets::MessageService& messages_;
     data::TDM* dm_ = nullptr;
@@ -189,6 +201,7 @@ private:
     std::chrono::steady_clock::time_point signalDeadline_;
     std::vector<std::unique_ptr<window::MarkedEdit>> marks_;  // one per data-aware edit, in tab order
     std::vector<QPointer<QWidget>> covered_;                   // disabled by updateCoveredControls
+    int historyVersion_ = 0;  // of the register's own tables; 0: not installed
 };
 
 }  // namespace quivanel::app

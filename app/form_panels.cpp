@@ -10,6 +10,7 @@
 #include "platform/widgets/message_service.h"
 #include "window/duplicates_panel.h"
 #include "window/format_batch.h"
+#include "window/history_panel.h"
 #include "window/search_panel.h"
 #include "window/table_panel.h"
 
@@ -99,7 +100,8 @@ void TFormFormulas::updateCoveredControls(const QWidget* leaving) {
     const std::pair<QWidget*, QWidget*> panels[] = {
         {PainelPesquisa, PainelPesquisa->Edit1},
         {PainelGrade, PainelGrade->DBGrid2},
-        {PainelDuplicados, PainelDuplicados ? PainelDuplicados->GradeDuplicados : nullptr}};
+        {PainelDuplicados, PainelDuplicados ? PainelDuplicados->GradeDuplicados : nullptr},
+        {PainelHistorico, PainelHistorico ? PainelHistorico->GradeHistorico : nullptr}};
     for (const auto& [panel, focusTarget] : panels) {
         if (!panel || panel == leaving || panel->isHidden()) continue;
         for (qsizetype i = 0, top = stack.indexOf(panel); i < top; ++i) {
