@@ -13,6 +13,8 @@ set(QUIVANEL_INSTALL_CONFIG_DIR etc/opt/quivanel/fornecedores)  # os::kSystemCon
 set(QUIVANEL_INSTALL_DOC_DIR usr/share/doc/${QUIVANEL_PACKAGE_NAME})
 
 install(TARGETS quivanel-fornecedores RUNTIME DESTINATION ${QUIVANEL_INSTALL_PROGRAM_DIR})
+# What support runs, once, to add the register's own tables to the suite database (the history).
+install(FILES ${PROJECT_SOURCE_DIR}/db/historico.sql DESTINATION ${QUIVANEL_INSTALL_PROGRAM_DIR}/db)
 install(FILES ${PROJECT_SOURCE_DIR}/db/demo-QUIVANEL.INI DESTINATION ${QUIVANEL_INSTALL_CONFIG_DIR}
         RENAME QUIVANEL.INI.exemplo)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/CONEXAO.INI DESTINATION ${QUIVANEL_INSTALL_CONFIG_DIR}

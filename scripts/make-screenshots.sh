@@ -2,7 +2,7 @@
 # Makes the README's pictures again: builds the program, lays out a demo installation of its own,
 # runs it under an Xvfb of its own, drives it with xdotool and saves with ImageMagick's import
 # into docs/: sign-in-panel.png, editing-panel.png, validation-box.png, search-panel.png,
-# table-panel.png, nfe-import.png and, on a demo database with duplicates, duplicates-panel.png. The places
+# table-panel.png, nfe-import.png, history-panel.png and, on a demo database with duplicates, duplicates-panel.png. The places
 # clicked are those of the window's own layout.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -95,6 +95,11 @@ xdotool key Return
 shot nfe-import
 xdotool key Escape
 sleep 0.5
+
+# "Historico" on the same supplier (the demo's history of 0008), then "Voltar".
+click 474 152
+shot history-panel
+click 717 85
 
 # "&Sair": the program ends as a user ends it.
 click 725 29

@@ -21,7 +21,7 @@ namespace {
 
 QString qs(const std::string& cp1252) { return text::fromCp1252(cp1252); }
 
-constexpr int kWidths[8] = {118, 46, 66, 90, 52, 106, 125, 125};
+constexpr int kWidths[8] = {132, 44, 66, 80, 52, 106, 132, 132};
 
 QPushButton* button(QWidget* parent, const char* name, const char* caption, QRect geometry, int height = 11) {
     auto* b = new QPushButton(qs(caption), parent);
@@ -54,13 +54,15 @@ HistoryPanel::HistoryPanel(QWidget* parent, fb::Connection& connection) : QFrame
     Titulo->setGeometry(12, 10, 540, 22);
 
     auto* caption = new QLabel(qs("&C\xF3" "digo ou nome (exclu\xED" "dos e juntados tamb\xE9m):"), this);
-    caption->setGeometry(12, 40, 260, 20);
+    caption->move(12, 42);
+    caption->adjustSize();
     EditProcura = new QLineEdit(this);
     EditProcura->setObjectName("EditProcura");
     EditProcura->setMaxLength(40);
-    EditProcura->setGeometry(274, 38, 250, 24);
+    const int editLeft = caption->geometry().right() + 6;
+    EditProcura->setGeometry(editLeft, 38, 230, 24);
     caption->setBuddy(EditProcura);
-    BotProcurar = button(this, "BotProcurar", "P&rocurar", {530, 37, 90, 26});
+    BotProcurar = button(this, "BotProcurar", "P&rocurar", {editLeft + 236, 37, 90, 26});
     BotProcurar->setToolTip(qs("Mostra o hist\xF3rico dos fornecedores com esse c\xF3" "digo ou que tiveram esse nome, "
                                "inclusive os exclu\xED" "dos e os juntados a outro"));
     Situacao = new QLabel(this);
@@ -133,7 +135,11 @@ void HistoryPanel::fill(std::vector<data::HistoryRow> rows, const std::string& t
     model_->removeRows(0, model_->rowCount());
     for (const data::HistoryRow& row : rows_) {
         QList<QStandardItem*> items;
-        for (const std::string& cell : data::historyCells(row)) items.append(new QStandardItem(qs(cell)));
+        for (const std::string& cell : data::historyCells(row)) {
+            auto* item = new QStandardItem(qs(cell));
+            item->setToolTip(item->text());  // a value wider than its column, whole
+            items.append(item);
+        }
         model_->appendRow(items);
     }
     Situacao->setText(rows_.empty() ? qs("Nenhuma altera\xE7\xE3o registrada.")
