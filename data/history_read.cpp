@@ -36,6 +36,11 @@ std::string textOf(const fb::Statement& s, std::size_t column) {
     return s.isNull(column) ? std::string() : std::string(s.text(column));
 }
 
+std::string countOf(const fb::Statement& s, std::size_t column) {
+    const fb::Value v = s.value(column);
+    return std::holds_alternative<std::int64_t>(v) ? std::to_string(std::get<std::int64_t>(v)) : "?";
+}
+
 std::vector<HistoryRow> readHistory(fb::Connection& connection, const std::string& where, const fb::Params& params) {
     fb::Transaction transaction = connection.startTransaction(fb::TransactionKind::ReadOnly);
     fb::Statement statement(transaction, std::string(kHistorySelect) + where + " order by h.ID desc");
@@ -73,7 +78,7 @@ std::vector<HistoryRow> readHistory(fb::Connection& connection, const std::strin
             if (!statement.isNull(9)) {
                 mergedInto = textOf(statement, 9) + " (" + textOf(statement, 10) + ")";
                 for (std::size_t t = 0; t < 5; ++t)
-                    moved += (t ? ", " : "") + std::string(kMovedTables[t]) + " " + textOf(statement, 11 + t);
+                    moved += (t ? ", " : "") + std::string(kMovedTables[t]) + " " + countOf(statement, 11 + t);
             }
         }
         rows.push_back({id, brazilianTime(textOf(statement, 3)), textOf(statement, 1),
@@ -101,8 +106,10 @@ std::vector<HistoryRow> findInHistory(fb::Connection& connection, const std::str
     if (!code.empty() && code.size() < 4 && std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; }))
         code.insert(0, 4 - code.size(), '0');
     return readHistory(connection,
-                       "h.CODIGO in (select s.CODIGO from QUIVANEL_HIST_FORNECED s where s.CODIGO = ? "
-                       "or s.NOME containing ? or s.NOMEFANTASIA containing ?)",
+                       // Typed text is no code of four characters: compared as text of its own length.
+                       "h.CODIGO in (select s.CODIGO from QUIVANEL_HIST_FORNECED s where s.CODIGO = cast(? as "
+                       "varchar(40)) or s.NOME containing cast(? as varchar(40)) or s.NOMEFANTASIA containing "
+                       "cast(? as varchar(40)))",
                        {code, codeOrName, codeOrName});
 }
 
