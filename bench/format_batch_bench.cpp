@@ -3,6 +3,9 @@
 // directly on a connection, in transactions of the batch's bound, per supplier a savepoint, the
 // CNPJ and trade-name checks and the update of the two names. Both with and without the optional
 // indexes of db/indexes.sql. Fails when the 9999-supplier batch costs more than 4 times its floor.
+// Then the 9999-supplier batch with the indexes on a database with the register's own tables
+// (db/historico.sql), whose trigger writes the history of every supplier stored: fails when it
+// takes more than 5 s.
 //
 //   format_batch_bench TEMPLATE.fdb [HOST/PORT PASSWORD]
 //
@@ -20,6 +23,7 @@
 
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -39,6 +43,7 @@ namespace {
 // The 9999-supplier batch against its floor. With the indexes most of the difference is the
 // statements prepared again for every supplier, which the floor prepares once a transaction.
 constexpr double kLimit = 4.0;
+constexpr double kHistoryLimitSeconds = 5.0;
 
 // As the window's validation asks them.
 constexpr const char* kSameTradeNameSql = "select CODIGO from FORNECED where upper(NOMEFANTASIA) = upper(?)";
@@ -79,18 +84,25 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// A private copy of the template with the suppliers, and the optional indexes when asked.
+// A private copy of the template with the suppliers, and the optional indexes and history's tables
+// when asked.
 fs::path prepareDatabase(const fs::path& templateFile, const fs::path& folder, const std::vector<Supplier>& rows,
-                         bool indexes) {
+                         bool indexes, bool history = false) {
     fs::create_directories(folder);
     const fs::path file = folder / "bench.fdb";
     fs::copy_file(templateFile, file);
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
     fb::ConnectionSettings settings;
     settings.database = file.string();
-    fb::Connection connection(settings);
-    fill(connection, rows);
-    if (indexes) bench::createIndexes(connection);
+    {
+        fb::Connection connection(settings);
+        fill(connection, rows);
+        if (indexes) bench::createIndexes(connection);
+    }
+    // As support installs them, through isql (the file is not attached here now).
+    const std::string install = "isql-fb -q -b -ch WIN1252 -i '" + std::string(QUIVANEL_HISTORY_SQL) + "' '" +
+                                file.string() + "' >/dev/null";
+    if (history && std::system(install.c_str()) != 0) throw std::runtime_error("db/historico.sql did not install");
     return file;
 }
 
@@ -99,6 +111,7 @@ double timeTheBatch(const fs::path& folder, const fs::path& file, widgets::Recor
     fb::ConnectionSettings settings;
     settings.database = file.string();
     bench::BenchWindow window(folder, settings, messages);
+    window.form.startHistory("01");  // as the sign-in does; nothing without the history's tables
 
     const auto start = std::chrono::steady_clock::now();
     window.form.BitBtn2Click();
@@ -172,6 +185,32 @@ Result measure(const fs::path& templateFile, const fs::path& folder, int count, 
     return {batch, floor};
 }
 
+// The changes the history holds.
+std::int64_t historyChanges(const fs::path& file) {
+    fb::ConnectionSettings settings;
+    settings.database = file.string();
+    fb::Connection connection(settings);
+    fb::Transaction transaction = connection.startTransaction(fb::TransactionKind::ReadOnly);
+    fb::Statement count(transaction, "select count(*) from QUIVANEL_HIST_FORNECED where OPERACAO = 'A'");
+    count.execute();
+    return count.fetch() ? std::get<std::int64_t>(count.value(0)) : 0;
+}
+
+bool withinTheHistorysLimit(const fs::path& templateFile, const fs::path& folder,
+                            widgets::RecordingMessageService& messages) {
+    const std::vector<Supplier> rows = suppliers(9999);
+    const fs::path file = prepareDatabase(templateFile, folder / "9999-history", rows, true, true);
+    const double seconds = timeTheBatch(folder / "9999-history", file, messages);
+    const std::int64_t changes = historyChanges(file);
+    std::printf("9999 suppliers, with indexes and the history: batch %7.2f s (%.2f ms each), %lld changes "
+                "recorded, limit %.0f s\n",
+                seconds, 1000 * seconds / 9999, static_cast<long long>(changes), kHistoryLimitSeconds);
+    std::fflush(stdout);
+    if (changes != 9999) std::fprintf(stderr, "format_batch_bench: the history holds %lld changes, not 9999\n",
+                                      static_cast<long long>(changes));
+    return seconds <= kHistoryLimitSeconds && changes == 9999;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -204,6 +243,7 @@ int main(int argc, char** argv) {
                         result = 1;
                     }
         }
+        if (!withinTheHistorysLimit(argv[1], folder, messages)) result = 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "format_batch_bench: %s\n", e.what());
         result = 1;

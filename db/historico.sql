@@ -156,6 +156,12 @@ END^
 SET TERM ; ^
 COMMIT;
 
+/* The trigger writes with privileges of its own, so that the suite's programs that attach as users
+   without any on these tables still have their changes recorded. */
+GRANT INSERT ON QUIVANEL_HIST_FORNECED TO TRIGGER QUIVANEL_HIST_FORNECED_AIUD;
+GRANT INSERT ON QUIVANEL_HIST_CAMPO TO TRIGGER QUIVANEL_HIST_FORNECED_AIUD;
+COMMIT;
+
 /* The version, raised and never lowered: a database that a later script brought further keeps
    its number. */
 SET TERM ^ ;
