@@ -97,7 +97,7 @@ xdotool key Escape
 sleep 0.5
 
 # "Historico" on the same supplier (the demo's history of 0008), then "Voltar".
-click 474 152
+click 724 100
 shot history-panel
 click 717 85
 
