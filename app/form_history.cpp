@@ -5,7 +5,7 @@
 #include "data/udm.h"
 #include "platform/text/cp1252.h"
 #include "platform/widgets/data_link.h"
-#include "platform/widgets/reporting_application.h"
+#include "platform/widgets/trace_categories.h"
 #include "window/history_panel.h"
 
 #include <QLineEdit>
@@ -49,10 +49,13 @@ void TFormFormulas::startHistory(const std::string& workstation) {
         historyVersion_ = data::installedHistoryVersion(dm_->SQLConnection1);
         if (historyVersion_ > 0) data::setHistorySession(dm_->SQLConnection1, UsuarioAtual, workstation);
     } catch (const std::exception& error) {
-        // Without the history the program works as ever; the button says what is missing.
+        // Without the history the program works as ever, and says nothing more than before; the
+        // button tells what is missing, the trace why.
         historyVersion_ = 0;
-        widgets::reportError(error);
+        qCDebug(lcWindow) << "sign-in: the history's tables could not be looked for:" << error.what();
     }
+    qCDebug(lcWindow) << "sign-in: the history's tables" << (historyVersion_ > 0 ? "found, version" : "not found")
+                      << historyVersion_;
     updateHistoryButton();
 }
 
