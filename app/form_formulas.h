@@ -189,6 +189,7 @@ private:
     void bindNfeImport(data::TDM& dm);
     void bindHistory(data::TDM& dm);
     void updateHistoryButton();
+    void showCurrentHistory();
 
     widgets::MessageService& messages_;
     data::TDM* dm_ = nullptr;

@@ -31,8 +31,12 @@ struct RecordSetListener : QObject {
 }  // namespace
 
 void TFormFormulas::bindHistory(data::TDM& dm) {
-    auto* listener = new RecordSetListener(BotHistorico, [this](ds::DataEvent, const std::string&) {
+    auto* listener = new RecordSetListener(BotHistorico, [this](ds::DataEvent event, const std::string&) {
         updateHistoryButton();
+        // Open on a supplier's history, the panel follows the supplier current and its changes.
+        if ((event == ds::DataEvent::Scrolled || event == ds::DataEvent::DataSetChanged) && PainelHistorico &&
+            PainelHistorico->isVisible() && !PainelHistorico->shownCode().empty() && BotHistorico->isEnabled())
+            showCurrentHistory();
     });
     listener->link.bind(&dm.DS_Forneced);
     // Enabled and disabled with "Formatar Nomes" besides, as the other buttons of the panel.
@@ -77,12 +81,16 @@ void TFormFormulas::BotHistoricoClick() {
             connect(opener, &QPushButton::clicked, PainelHistorico, &QWidget::hide);
         coverWhileShown(PainelHistorico);
     }
-    ds::ClientDataSet& suppliers = dm_->Fornecedor;
-    PainelHistorico->mostraFornecedor(suppliers.fieldByName("CODIGO").asString(),
-                                      suppliers.fieldByName("NOMEFANTASIA").asString());
+    showCurrentHistory();
     PainelHistorico->show();
     PainelHistorico->raise();
     PainelHistorico->GradeHistorico->setFocus(Qt::OtherFocusReason);
+}
+
+void TFormFormulas::showCurrentHistory() {
+    ds::ClientDataSet& suppliers = dm_->Fornecedor;
+    PainelHistorico->mostraFornecedor(suppliers.fieldByName("CODIGO").asString(),
+                                      suppliers.fieldByName("NOMEFANTASIA").asString());
 }
 
 }  // namespace quivanel::app

@@ -104,6 +104,7 @@ HistoryPanel::HistoryPanel(QWidget* parent, fb::Connection& connection) : QFrame
 
 void HistoryPanel::mostraFornecedor(const std::string& code, const std::string& nomeFantasia) {
     EditProcura->clear();
+    shownCode_ = code;
     try {
         fill(data::supplierHistory(connection_, code),
              "Hist\xF3rico do fornecedor " + code + (nomeFantasia.empty() ? "" : " - " + nomeFantasia));
@@ -121,6 +122,7 @@ void HistoryPanel::procura() {
         EditProcura->setFocus(Qt::OtherFocusReason);
         return;
     }
+    shownCode_.clear();
     try {
         fill(data::findInHistory(connection_, wanted), "Hist\xF3rico: \"" + wanted + "\"");
     } catch (const std::exception& error) {

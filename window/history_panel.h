@@ -41,6 +41,8 @@ public:
     QPushButton *BotExportar, *BotVoltar;
 
     const std::vector<data::HistoryRow>& rows() const { return rows_; }
+    // The supplier whose history is shown; empty while a search's is.
+    const std::string& shownCode() const { return shownCode_; }
 
     // Asks the user where to write the export; empty when the user gives up. A file dialog unless
     // replaced (tests answer it themselves).
@@ -53,6 +55,7 @@ private:
     fb::Connection& connection_;
     QStandardItemModel* model_;
     std::vector<data::HistoryRow> rows_;
+    std::string shownCode_;
 };
 
 }  // namespace quivanel::window

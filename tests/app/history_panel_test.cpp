@@ -127,6 +127,10 @@ TEST_F(HistoryWindow, TheButtonShowsTheCurrentSuppliersChangesFindsDeletedOnesAn
     EXPECT_EQ(panel->rows()[0].after, "Campinas");
     EXPECT_EQ(panel->GradeHistorico->model()->rowCount(), 5);
     EXPECT_FALSE(form->DBEdit1->isEnabled()) << "the edits beneath take no keys";
+    // The navigator beside it moves on: the panel follows.
+    form->DBNavigator4->button(widgets::NavigatorButton::First)->click();
+    EXPECT_EQ(panel->Titulo->text(), text::fromCp1252("Hist\xF3rico do fornecedor 0001 - Alfa Comercial"));
+    EXPECT_EQ(panel->rows().front().code, "0001");
 
     // The deleted supplier, by a part of its old corporate name.
     fixtures::typeText(panel->EditProcura, "filial");
