@@ -189,6 +189,7 @@ private:
     void bindNfeImport(data::TDM& dm);
     void bindHistory(data::TDM& dm);
     void updateHistoryButton();
+    bool historyUsable() const;  // the tables there, a supplier current, "Formatar Nomes" enabled
     void showCurrentHistory();
 
     widgets::MessageService& messages_;

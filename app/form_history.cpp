@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include <algorithm>
+
 namespace quivanel::app {
 namespace {
 
@@ -35,13 +37,18 @@ void TFormFormulas::bindHistory(data::TDM& dm) {
         updateHistoryButton();
         // Open on a supplier's history, the panel follows the supplier current and its changes.
         if ((event == ds::DataEvent::Scrolled || event == ds::DataEvent::DataSetChanged) && PainelHistorico &&
-            PainelHistorico->isVisible() && !PainelHistorico->shownCode().empty() && BotHistorico->isEnabled())
+            PainelHistorico->isVisible() && !PainelHistorico->shownCode().empty() && historyUsable())
             showCurrentHistory();
     });
     listener->link.bind(&dm.DS_Forneced);
     // Enabled and disabled with "Formatar Nomes" besides, as the other buttons of the panel.
     onEvent(BitBtn2, QEvent::EnabledChange, [this](QEvent*) {
         updateHistoryButton();
+        return false;
+    });
+    // A panel that covered it enables it again when it goes: only while it can be used.
+    onEvent(BotHistorico, QEvent::EnabledChange, [this](QEvent*) {
+        if (BotHistorico->isEnabled() && !historyUsable()) BotHistorico->setEnabled(false);
         return false;
     });
     updateHistoryButton();
@@ -63,12 +70,20 @@ void TFormFormulas::startHistory(const std::string& workstation) {
     updateHistoryButton();
 }
 
-void TFormFormulas::updateHistoryButton() {
+bool TFormFormulas::historyUsable() const {
     const ds::ClientDataSet* suppliers = dm_ ? &dm_->Fornecedor : nullptr;
     const bool current = suppliers && suppliers->active() && !suppliers->isEmpty() &&
                          suppliers->state() != ds::DataSetState::Insert;
-    BotHistorico->setEnabled(historyVersion_ > 0 && current && BitBtn2->isEnabled());
+    return historyVersion_ >= data::kHistoryVersion && current && BitBtn2->isEnabled();
+}
+
+void TFormFormulas::updateHistoryButton() {
     BotHistorico->setToolTip(qs(historyVersion_ > 0 ? kInstalledHint : kNotInstalledHint));
+    const bool usable = historyUsable();
+    const bool covered = std::find(covered_.begin(), covered_.end(), BotHistorico) != covered_.end();
+    if (covered || usable == BotHistorico->isEnabled()) return;  // beneath a panel, the panel decides
+    BotHistorico->setEnabled(usable);
+    if (usable) updateCoveredControls();  // a panel shown over it keeps it from the keys
 }
 
 void TFormFormulas::BotHistoricoClick() {

@@ -12,6 +12,7 @@
 #include "tests/app/form_fixture.h"
 #include "tests/support/history_tables.h"
 #include "window/history_panel.h"
+#include "window/table_panel.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -127,6 +128,7 @@ TEST_F(HistoryWindow, TheButtonShowsTheCurrentSuppliersChangesFindsDeletedOnesAn
     EXPECT_EQ(panel->rows()[0].after, "Campinas");
     EXPECT_EQ(panel->GradeHistorico->model()->rowCount(), 5);
     EXPECT_FALSE(form->DBEdit1->isEnabled()) << "the edits beneath take no keys";
+    EXPECT_FALSE(form->BotHistorico->isEnabled()) << "nor the button beneath";
     // The navigator beside it moves on: the panel follows.
     form->DBNavigator4->button(widgets::NavigatorButton::First)->click();
     EXPECT_EQ(panel->Titulo->text(), text::fromCp1252("Hist\xF3rico do fornecedor 0001 - Alfa Comercial"));
@@ -154,4 +156,17 @@ TEST_F(HistoryWindow, TheButtonShowsTheCurrentSuppliersChangesFindsDeletedOnesAn
     panel->BotVoltar->click();
     EXPECT_FALSE(panel->isVisible());
     EXPECT_TRUE(form->DBEdit1->isEnabled());
+    EXPECT_TRUE(form->BotHistorico->isEnabled());
+}
+
+// The table panel lies over the button too; when it goes, it gives the button back only if a
+// supplier is still current.
+TEST_F(HistoryWindow, APanelThatCoveredTheButtonGivesItBackOnlyWhenItCanBeUsed) {
+    startWithHistory();
+    form->BitBtn3->click();  // "&Tabela"
+    EXPECT_FALSE(form->BotHistorico->isEnabled());
+    db.runSql("delete from FORNECED;\n");  // another program
+    form->DBNavigator4->button(widgets::NavigatorButton::Refresh)->click();
+    form->PainelGrade->BitBtn1->click();  // "Voltar"
+    EXPECT_FALSE(form->BotHistorico->isEnabled()) << "no supplier is current";
 }
