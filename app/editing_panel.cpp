@@ -101,6 +101,9 @@ void buildEditingPanel(TFormFormulas& form) {
     form.BotImportarNFe = button(panel, "BotImportarNFe", "Importar NF-e", {408, 78, 133, 45}, QColor(128, 0, 0), false, QStyle::SP_CustomBase, true);
     form.BotImportarNFe->setToolTip(qs("Cadastra um fornecedor, ou atualiza o seu cadastro, com os dados do emitente do XML da nota fiscal eletr\xF4nica"));
     QObject::connect(form.BotImportarNFe, &QPushButton::clicked, &form, [&form] { form.BotImportarNFeClick(); });
+    // Beside "Duplicados", under "&Sair", clear of the notice of "Formatar Nomes" beneath.
+    form.BotHistorico = button(panel, "BotHistorico", "Hist\xF3rico", {680, 78, 88, 45}, QColor(128, 0, 0), false, QStyle::SP_CustomBase, true);
+    QObject::connect(form.BotHistorico, &QPushButton::clicked, &form, [&form] { form.BotHistoricoClick(); });
     form.BotSairFormulas = button(panel, "BotSairFormulas", "&Sair", {680, 7, 91, 45}, QColor(255, 0, 0), true, QStyle::SP_DialogCloseButton, false);
 
     QWidget* previous = nullptr;
@@ -121,6 +124,7 @@ void buildEditingPanel(TFormFormulas& form) {
     QWidget::setTabOrder(previous, form.BitBtn2);
     QWidget::setTabOrder(form.BitBtn2, form.BotDuplicados);
     QWidget::setTabOrder(form.BotDuplicados, form.BotImportarNFe);
+    QWidget::setTabOrder(form.BotImportarNFe, form.BotHistorico);
     form.DBEdit12->setCnpjMask();
 
     QLabel* codeCaption = label(panel, qs("( C\xF3" "digo"), 123, 79, grey, 11);

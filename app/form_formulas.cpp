@@ -140,6 +140,7 @@ void TFormFormulas::bindData(data::TDM& dm) {
     DBNavigator4->bind(&dm.DS_Forneced);
     bindSearchAndTablePanels(dm);
     bindNfeImport(dm);
+    bindHistory(dm);
 }
 
 void TFormFormulas::paintBackground() {
@@ -218,6 +219,7 @@ void TFormFormulas::setSignedInCaption(const std::string& caption) {
     qCDebug(lcWindow).noquote() << "sign-in: workstation found, caption" << qs(caption);
     // The caption names the workstation just found: its row is still the current one.
     widgets::errorLog().setSession(UsuarioAtual, text::keepFirst(dm_->Estacoes.fieldByName("ESTACAO").asString(), 2));
+    startHistory(text::keepFirst(dm_->Estacoes.fieldByName("ESTACAO").asString(), 2));
 }
 
 }  // namespace quivanel::app

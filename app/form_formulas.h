@@ -33,6 +33,7 @@ class MessageService;
 }  // namespace quivanel::widgets
 namespace quivanel::window {
 class DuplicatesPanel;
+class HistoryPanel;
 class PanelCover;
 class MarkedEdit;
 class NfeImport;
@@ -123,6 +124,15 @@ public:
     window::NfeImport* ImportacaoNFe = nullptr;
     void BotImportarNFeClick();
 
+    // "Hist\xF3rico": the current supplier's changes, when the register's own tables are installed
+    // (app/form_history.cpp). startHistory(), after the sign-in, looks for them and tells the
+    // triggers who is signed in.
+    QPushButton* BotHistorico;
+    window::HistoryPanel* PainelHistorico = nullptr;  // made when first opened
+    void BotHistoricoClick();
+    void startHistory(const std::string& workstation);
+    int historyVersion() const { return historyVersion_; }
+
     // The sign-in panel.
     QLineEdit* EditNome;        // the user name
     QLineEdit* EditSenhaU;      // the password
@@ -162,6 +172,10 @@ private:
     void buildSearchAndTablePanels();
     void bindSearchAndTablePanels(data::TDM& dm);
     void bindNfeImport(data::TDM& dm);
+    void bindHistory(data::TDM& dm);
+    void updateHistoryButton();
+    bool historyUsable() const;  // the tables there, a supplier current, "Formatar Nomes" enabled
+    void showCurrentHistory();
 
     widgets::MessageService& messages_;
     data::TDM* dm_ = nullptr;
@@ -177,6 +191,7 @@ private:
     FormWindowLink windowLink_{*this};
     std::unique_ptr<signin::PanelSignInView> signInView_;
     friend class FormWindowLink;  // the marks are the window's own
+    int historyVersion_ = 0;  // of the register's own tables; 0: not installed
 };
 
 }  // namespace quivanel::app

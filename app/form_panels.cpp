@@ -12,6 +12,7 @@
 #include "window/format_batch.h"
 #include "window/panel_cover.h"
 #include "window/panel_geometry.h"
+#include "window/history_panel.h"
 #include "window/search_panel.h"
 #include "window/table_panel.h"
 
@@ -31,7 +32,8 @@ void TFormFormulas::buildSearchAndTablePanels() {
         return std::vector<window::PanelCover::Panel>{
             {PainelPesquisa, PainelPesquisa->Edit1},
             {PainelGrade, PainelGrade->DBGrid2},
-            {PainelDuplicados, PainelDuplicados ? PainelDuplicados->GradeDuplicados : nullptr}};
+            {PainelDuplicados, PainelDuplicados ? PainelDuplicados->GradeDuplicados : nullptr},
+            {PainelHistorico, PainelHistorico ? PainelHistorico->GradeHistorico : nullptr}};
     });
     // Made in this order, the table panel lies above the search panel.
     PainelPesquisa = new window::SearchPanel(PainelDeFormulas);

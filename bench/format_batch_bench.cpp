@@ -3,6 +3,9 @@
 // directly on a connection, in transactions of the batch's bound, per supplier a savepoint, the
 // CNPJ and trade-name checks and the update of the two names. Both with and without the optional
 // indexes of db/indexes.sql. Fails when the 9999-supplier batch costs more than 4 times its floor.
+// Then the 9999-supplier batch with the indexes on a database with the register's own tables
+// (db/historico.sql), whose trigger writes the history of every supplier stored: fails when it
+// takes more than 5 s.
 //
 //   format_batch_bench TEMPLATE.fdb [HOST/PORT PASSWORD]
 //
@@ -16,6 +19,7 @@
 #include "platform/widgets/reporting_application.h"
 #include "tests/support/recording_message_service.h"
 
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
@@ -32,6 +36,7 @@ namespace {
 // The 9999-supplier batch against its floor. With the indexes most of the difference is the
 // statements prepared again for every supplier, which the floor prepares once a transaction.
 constexpr double kLimit = 4.0;
+constexpr double kHistoryLimitSeconds = 5.0;
 
 // Corporate names typed in capitals, trade names already in the register's form (so no trade
 // name is carried into the other tables), a valid CNPJ each.
@@ -59,18 +64,25 @@ void fill(fb::Connection& connection, const std::vector<bench::BatchSupplier>& r
     transaction.commit();
 }
 
-// A private copy of the template with the suppliers, and the optional indexes when asked.
+// A private copy of the template with the suppliers, and the optional indexes and history's tables
+// when asked.
 fs::path prepareDatabase(const fs::path& templateFile, const fs::path& folder, const std::vector<bench::BatchSupplier>& rows,
-                         bool indexes) {
+                         bool indexes, bool history = false) {
     fs::create_directories(folder);
     const fs::path file = folder / "bench.fdb";
     fs::copy_file(templateFile, file);
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
     fb::ConnectionSettings settings;
     settings.database = file.string();
-    fb::Connection connection(settings);
-    fill(connection, rows);
-    if (indexes) bench::createIndexes(connection);
+    {
+        fb::Connection connection(settings);
+        fill(connection, rows);
+        if (indexes) bench::createIndexes(connection);
+    }
+    // As support installs them, through isql (the file is not attached here now).
+    const std::string install = "isql-fb -q -b -ch WIN1252 -i '" + std::string(QUIVANEL_HISTORY_SQL) + "' '" +
+                                file.string() + "' >/dev/null";
+    if (history && std::system(install.c_str()) != 0) throw std::runtime_error("db/historico.sql did not install");
     return file;
 }
 
@@ -97,6 +109,34 @@ Result measure(const fs::path& templateFile, const fs::path& folder, int count, 
                 1000 * floor / count, batch / floor);
     std::fflush(stdout);
     return {batch, floor};
+}
+
+// The changes the history holds.
+std::int64_t historyChanges(const fs::path& file) {
+    fb::ConnectionSettings settings;
+    settings.database = file.string();
+    fb::Connection connection(settings);
+    fb::Transaction transaction = connection.startTransaction(fb::TransactionKind::ReadOnly);
+    fb::Statement count(transaction, "select count(*) from QUIVANEL_HIST_FORNECED where OPERACAO = 'A'");
+    count.execute();
+    return count.fetch() ? std::get<std::int64_t>(count.value(0)) : 0;
+}
+
+bool withinTheHistorysLimit(const fs::path& templateFile, const fs::path& folder,
+                            widgets::RecordingMessageService& messages) {
+    const std::vector<bench::BatchSupplier> rows = suppliers(9999);
+    const fs::path file = prepareDatabase(templateFile, folder / "9999-history", rows, true, true);
+    fb::ConnectionSettings settings;
+    settings.database = file.string();
+    const double seconds = bench::secondsOfTheBatch(folder / "9999-history", settings, messages);
+    const std::int64_t changes = historyChanges(file);
+    std::printf("9999 suppliers, with indexes and the history: batch %7.2f s (%.2f ms each), %lld changes "
+                "recorded, limit %.0f s\n",
+                seconds, 1000 * seconds / 9999, static_cast<long long>(changes), kHistoryLimitSeconds);
+    std::fflush(stdout);
+    if (changes != 9999) std::fprintf(stderr, "format_batch_bench: the history holds %lld changes, not 9999\n",
+                                      static_cast<long long>(changes));
+    return seconds <= kHistoryLimitSeconds && changes == 9999;
 }
 
 }  // namespace
@@ -131,6 +171,7 @@ int main(int argc, char** argv) {
                         result = 1;
                     }
         }
+        if (!withinTheHistorysLimit(argv[1], folder, messages)) result = 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "format_batch_bench: %s\n", e.what());
         result = 1;

@@ -34,6 +34,7 @@ std::string carrySql(const data::PropagationTable& table) {
 double secondsOfTheBatch(const std::filesystem::path& folder, const fb::ConnectionSettings& settings,
                          widgets::RecordingMessageService& messages) {
     BenchWindow window(folder, settings, messages);
+    window.form.startHistory("01");  // as the sign-in does; nothing without the history's tables
 
     const auto start = std::chrono::steady_clock::now();
     window.form.BitBtn2Click();

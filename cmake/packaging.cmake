@@ -18,6 +18,8 @@ install(TARGETS quivanel-fornecedores RUNTIME DESTINATION ${QUIVANEL_INSTALL_PRO
 install(CODE "execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
   \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${QUIVANEL_INSTALL_PROGRAM_DIR}/quivanel-fornecedores\"
   COMMAND_ERROR_IS_FATAL ANY)")
+# What support runs, once, to add the register's own tables to the suite database (the history).
+install(FILES ${PROJECT_SOURCE_DIR}/db/historico.sql DESTINATION ${QUIVANEL_INSTALL_PROGRAM_DIR}/db)
 install(FILES ${PROJECT_SOURCE_DIR}/db/demo-QUIVANEL.INI DESTINATION ${QUIVANEL_INSTALL_CONFIG_DIR}
         RENAME QUIVANEL.INI.exemplo)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/CONEXAO.INI DESTINATION ${QUIVANEL_INSTALL_CONFIG_DIR}

@@ -1,5 +1,6 @@
 #include "data/supplier_merge.h"
 
+#include "data/history_merge.h"
 #include "data/trade_name_tables.h"
 #include "platform/dataset/client_data_set.h"
 #include "platform/dataset/errors.h"
@@ -110,6 +111,7 @@ TradeNameRows mergeSupplier(fb::Connection& connection, const ReadSupplier& kept
     }
     fb::Statement remove(transaction, "delete from FORNECED where CODIGO = ?");
     remove.execute({merged.facts.code});
+    recordMerge(transaction, merged.facts.code, kept.facts.code, keptName, moved);
     transaction.commit();
     return moved;
 }

@@ -2,10 +2,10 @@
 # Makes the README's pictures again: builds the program, lays out a demo installation of its own,
 # runs it under an Xvfb of its own, drives it with xdotool and saves with ImageMagick's import
 # into docs/: sign-in-panel.png, editing-panel.png, validation-box.png, ie-refusal.png,
-# search-panel.png, table-panel.png, nfe-import.png and, on a demo database with duplicates,
-# duplicates-panel.png; and the dialogs the program opens, dialog-*.png, not shown in the README.
-# The program runs under the locale of a fresh installation, C.UTF-8. The places clicked are those
-# of the window's own layout.
+# search-panel.png, table-panel.png, nfe-import.png, history-panel.png and, on a demo database with
+# duplicates, duplicates-panel.png; and the dialogs the program opens, dialog-*.png, not shown in
+# the README. The program runs under the locale of a fresh installation, C.UTF-8. The places
+# clicked are those of the window's own layout.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh" imagemagick
@@ -143,6 +143,11 @@ xdotool key Return
 shot nfe-import
 xdotool key Escape
 sleep 0.5
+
+# "Historico" on the same supplier (the demo's history of 0008), then "Voltar".
+click 724 100
+shot history-panel
+click 717 85
 
 # "&Sair": the program ends as a user ends it.
 click 725 29

@@ -97,6 +97,22 @@ void Connection::attach() {
     }
     handle_.store(fromApiHandle(db));
     ++generation_;
+    runSessionStatement();
+}
+
+void Connection::setSessionStatement(std::string sql, Params params) {
+    sessionSql_ = std::move(sql);
+    sessionParams_ = std::move(params);
+    if (connected()) gated(*this, [this] { runSessionStatement(); });
+}
+
+void Connection::runSessionStatement() noexcept {
+    if (sessionSql_.empty()) return;
+    try {
+        executeInline(sessionSql_, sessionParams_);
+    } catch (const std::exception& error) {
+        trace::line(kClient, [&] { return std::string("the session statement failed: ") + error.what(); });
+    }
 }
 
 void Connection::close() {

@@ -60,6 +60,12 @@ public:
     // it fails. Returns the number of rows it changed.
     std::int64_t executeDirect(std::string_view sql, const Params& params = {});
 
+    // A statement that sets up the session (a context a trigger reads), run on every attachment
+    // right after it is made, and at once when attached now. It lives as long as the attachment,
+    // so a re-attach must run it again. A failure is traced, never reported: the work the
+    // attachment was made for goes on. Empty: none.
+    void setSessionStatement(std::string sql, Params params);
+
     // Called by transactions and statements when the server reports the attachment gone.
     void forgetLostAttachment() noexcept;
 
@@ -85,7 +91,10 @@ private:
     void attach();
     void detach(bool freeStatements) noexcept;
     std::int64_t executeInline(std::string_view sql, const Params& params);
+    void runSessionStatement() noexcept;
     ConnectionSettings settings_;
+    std::string sessionSql_;
+    Params sessionParams_;
     std::shared_ptr<ClientLibrary> library_;
     CallGate* gate_ = nullptr;
     std::atomic<std::uintptr_t> handle_{0};  // isc_db_handle; read by cancelOperation from another thread

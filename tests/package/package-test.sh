@@ -76,7 +76,10 @@ grep -q firebird3.0-server-core <<<"$(dpkg-deb -f "$deb" Recommends)" || fail "f
 dpkg-deb -x "$deb" "$root"
 program=$root/$folder/$package
 [ -x "$program" ] || fail "no program at /$folder/$package"
-[ "$(ls "$root/$folder")" = "$package" ] || fail "the program folder holds more than the program: $(ls "$root/$folder")"
+# Beside the program, only the script that support runs to install the register's own tables.
+[ "$(ls "$root/$folder" | tr '\n' ' ')" = "db $package " ] || fail "the program folder holds more than the program and db/: $(ls "$root/$folder")"
+[ "$(ls "$root/$folder/db")" = "historico.sql" ] || fail "db/ holds more or less than historico.sql: $(ls "$root/$folder/db")"
+cmp -s "$here/../../db/historico.sql" "$root/$folder/db/historico.sql" || fail "db/historico.sql is not the source tree's"
 desktop=$root/usr/share/applications/$package.desktop
 icon=$root/usr/share/icons/hicolor/scalable/apps/$package.svg
 doc=$root/usr/share/doc/$package

@@ -131,5 +131,31 @@ TEST_F(ConnectionTest, LostAttachmentIsForgottenAndTheNextUseAttachesAgain) {
     EXPECT_EQ(suppliersSeenElsewhere(), 1);
 }
 
+// The session statement sets up every attachment, the first and each after a loss; one that fails
+// leaves the attachment to the work it was made for.
+TEST_F(ConnectionTest, TheSessionStatementRunsOnEveryAttachAndItsFailureStopsNothing) {
+    auto context = [this] {
+        Transaction transaction = connection.startTransaction(TransactionKind::ReadOnly);
+        Statement get(transaction, "select rdb$get_context('USER_SESSION', 'QUEM') from rdb$database");
+        get.execute();
+        get.fetch();
+        return get.isNull(0) ? std::string("<null>") : std::string(get.text(0));
+    };
+    const std::string set =
+        "execute block (Q varchar(10) = ?) as declare r integer; begin r = rdb$set_context('USER_SESSION', 'QUEM', :Q); end";
+    connection.setSessionStatement(set, {std::string("ANA")});  // not attached: nothing yet
+    EXPECT_FALSE(connection.connected());
+    EXPECT_EQ(context(), "ANA");
+    connection.setSessionStatement(set, {std::string("BIA")});  // attached: at once
+    EXPECT_EQ(context(), "BIA");
+    connection.forgetLostAttachment();
+    EXPECT_EQ(context(), "BIA");
+
+    connection.close();
+    connection.setSessionStatement("select no_such_column from rdb$database", {});
+    EXPECT_EQ(context(), "<null>");
+    EXPECT_TRUE(connection.connected());
+}
+
 }  // namespace
 }  // namespace quivanel::fb
