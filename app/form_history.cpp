@@ -7,12 +7,13 @@
 #include "platform/widgets/data_link.h"
 #include "platform/widgets/trace_categories.h"
 #include "window/history_panel.h"
+#include "window/panel_cover.h"
+#include "window/panel_geometry.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 
-#include <algorithm>
 
 namespace quivanel::app {
 namespace {
@@ -80,8 +81,7 @@ bool TFormFormulas::historyUsable() const {
 void TFormFormulas::updateHistoryButton() {
     BotHistorico->setToolTip(qs(historyVersion_ > 0 ? kInstalledHint : kNotInstalledHint));
     const bool usable = historyUsable();
-    const bool covered = std::find(covered_.begin(), covered_.end(), BotHistorico) != covered_.end();
-    if (covered || usable == BotHistorico->isEnabled()) return;  // beneath a panel, the panel decides
+    if (cover_->covers(BotHistorico) || usable == BotHistorico->isEnabled()) return;  // beneath a panel, the panel decides
     BotHistorico->setEnabled(usable);
     if (usable) updateCoveredControls();  // a panel shown over it keeps it from the keys
 }
@@ -90,7 +90,7 @@ void TFormFormulas::BotHistoricoClick() {
     if (!dm_ || !BotHistorico->isEnabled()) return;
     if (!PainelHistorico) {
         PainelHistorico = new window::HistoryPanel(PainelDeFormulas, dm_->SQLConnection1);
-        PainelHistorico->setGeometry(8, 64, 764, 487);  // where the table panel lies
+        PainelHistorico->setGeometry(window::kTablePanelGeometry);
         // The search and table panels open beneath it: it makes way for them.
         for (QPushButton* opener : {BotPesquisa, BitBtn3})
             connect(opener, &QPushButton::clicked, PainelHistorico, &QWidget::hide);

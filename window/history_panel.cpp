@@ -153,12 +153,12 @@ void HistoryPanel::fill(std::vector<data::HistoryRow> rows, const std::string& t
 void HistoryPanel::exportList() {
     const QString file = chooseExportFile();
     if (file.isEmpty()) return;
-    const bool written = writeWholeFile(exportPath(file), [this](std::ostream& out) {
+    const WholeFile written = writeWholeFile(exportPath(file), [this](std::ostream& out) {
         writeCsvRow(out, data::kHistoryTitles);
         for (const data::HistoryRow& row : rows_) writeCsvRow(out, data::historyCells(row));
     });
-    if (!written) {
-        widgets::reportError(exportNotWritten(file));
+    if (written != WholeFile::written) {
+        widgets::reportError(exportNotWritten(file, written));
         return;
     }
     widgets::messages().plain(std::to_string(rows_.size()) + " linhas do hist\xF3rico exportadas para " +

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -25,6 +26,10 @@ public:
     // Covers what the shown panels lie over now, and gives back what they no longer cover.
     // `leaving` counts as hidden.
     void update(const QWidget* leaving = nullptr);
+    // Whether `widget` is disabled by a panel over it now.
+    bool covers(const QWidget* widget) const {
+        return std::find(covered_.begin(), covered_.end(), widget) != covered_.end();
+    }
 
 private:
     QWidget& parent_;

@@ -147,8 +147,10 @@ TEST_F(HistoryWindow, TheButtonShowsTheCurrentSuppliersChangesFindsDeletedOnesAn
     panel->BotExportar->click();
     std::ifstream in(file, std::ios::binary);
     const std::string csv((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_EQ(csv.substr(0, csv.find("\r\n")), "Quando;C\xF3" "digo;Opera\xE7\xE3o;Usu\xE1rio;Esta\xE7\xE3o;Campo;Antes;Depois");
-    EXPECT_NE(csv.find(";0004;Exclus\xE3o;SYSDBA;;Raz\xE3o Social;Beta Filial Ltda;\r\n"), std::string::npos) << csv;
+    EXPECT_EQ(csv.substr(0, csv.find("\r\n")),
+              "\"Quando\";\"C\xF3" "digo\";\"Opera\xE7\xE3o\";\"Usu\xE1rio\";\"Esta\xE7\xE3o\";\"Campo\";\"Antes\";\"Depois\"");
+    EXPECT_NE(csv.find(";0004;\"Exclus\xE3o\";\"SYSDBA\";;\"Raz\xE3o Social\";\"Beta Filial Ltda\";\r\n"), std::string::npos)
+        << csv;
     const auto shown = take();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, std::to_string(panel->rows().size()) + " linhas do hist\xF3rico exportadas para " + file + ".");
