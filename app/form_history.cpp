@@ -1,6 +1,7 @@
 #include "app/form_formulas.h"
 
 #include "app/event_hook.h"
+#include "app/form_documents.h"
 #include "data/history_schema.h"
 #include "data/udm.h"
 #include "platform/text/cp1252.h"
@@ -52,6 +53,8 @@ void TFormFormulas::bindHistory(data::TDM& dm) {
         return false;
     });
     updateHistoryButton();
+    Documentos = new DocumentControls(*this);
+    QWidget::setTabOrder(BotHistorico, Documentos->BotDocumentos);
 }
 
 void TFormFormulas::startHistory(const std::string& workstation) {
@@ -68,6 +71,7 @@ void TFormFormulas::startHistory(const std::string& workstation) {
     qCDebug(lcWindow) << "sign-in: the history's tables" << (historyVersion_ > 0 ? "found, version" : "not found")
                       << historyVersion_;
     updateHistoryButton();
+    if (Documentos) Documentos->start(historyVersion_);
 }
 
 bool TFormFormulas::historyUsable() const {

@@ -2,7 +2,7 @@
 # Makes the README's pictures again: builds the program, lays out a demo installation of its own,
 # runs it under an Xvfb of its own, drives it with xdotool and saves with ImageMagick's import
 # into docs/: sign-in-panel.png, editing-panel.png, validation-box.png, search-panel.png,
-# table-panel.png, nfe-import.png, history-panel.png and, on a demo database with duplicates, duplicates-panel.png. The places
+# table-panel.png, nfe-import.png, history-panel.png, documents-panel.png and, on a demo database with duplicates, duplicates-panel.png. The places
 # clicked are those of the window's own layout.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -100,6 +100,14 @@ sleep 0.5
 click 724 100
 shot history-panel
 click 717 85
+
+# "Documentos" of the same supplier (the demo's 0008: its health licence expired, the notice red
+# under the navigator), then Esc.
+click 474 218
+timeout 10 xdotool search --sync --onlyvisible --name "Documentos do fornecedor" >/dev/null
+shot documents-panel
+xdotool key Escape
+sleep 0.5
 
 # "&Sair": the program ends as a user ends it.
 click 725 29
