@@ -12,6 +12,7 @@
 #include "platform/widgets/message_service.h"
 #include "platform/widgets/trace_categories.h"
 #include "window/documents_panel.h"
+#include "window/qualification_panel.h"
 
 #include <QDate>
 #include <QLabel>
@@ -28,6 +29,10 @@ constexpr const char* kNotInstalledHint =
     "Os documentos dos fornecedores n\xE3o est\xE3o instalados neste banco de dados. O suporte os instala "
     "com o script historico.sql da pasta db do programa (veja as instru\xE7\xF5" "es de instala\xE7\xE3o); "
     "rodado outra vez, ele atualiza um hist\xF3rico j\xE1 instalado sem perder nada.";
+
+constexpr const char* kListHint =
+    "Todos os fornecedores com a situa\xE7\xE3o dos seus documentos, a exporta\xE7\xE3o e o relat\xF3rio para a "
+    "vigil\xE2ncia sanit\xE1ria";
 
 struct RecordSetListener : QObject {
     RecordSetListener(QObject* owner, widgets::DataLink::Handler handler) : QObject(owner), link(std::move(handler)) {}
@@ -60,6 +65,14 @@ DocumentControls::DocumentControls(TFormFormulas& form) : QObject(&form), form_(
     BotDocumentos->setToolTip(qs(kNotInstalledHint));
     BotDocumentos->setEnabled(false);
     connect(BotDocumentos, &QPushButton::clicked, this, [this] { BotDocumentosClick(); });
+    BotQualificacao = new QPushButton(qs("Qualifica\xE7\xE3o"), panel);
+    BotQualificacao->setObjectName("BotQualificacao");
+    BotQualificacao->setGeometry(544, 196, 133, 45);
+    BotQualificacao->setFont(BotDocumentos->font());
+    BotQualificacao->setPalette(p);
+    BotQualificacao->setToolTip(qs(kNotInstalledHint));
+    BotQualificacao->setEnabled(false);
+    connect(BotQualificacao, &QPushButton::clicked, this, [this] { BotQualificacaoClick(); });
 
     AvisoDocumentos = new QLabel(panel);
     AvisoDocumentos->setObjectName("AvisoDocumentos");
@@ -86,7 +99,9 @@ void DocumentControls::start(int tablesVersion) {
             qCDebug(lcWindow) << "sign-in: the documents' tables could not be read:" << error.what();
         }
     }
-    BotDocumentos->setToolTip(qs(version_ >= data::kQualificationVersion ? kInstalledHint : kNotInstalledHint));
+    const bool installed = version_ >= data::kQualificationVersion;
+    BotDocumentos->setToolTip(qs(installed ? kInstalledHint : kNotInstalledHint));
+    BotQualificacao->setToolTip(qs(installed ? kListHint : kNotInstalledHint));
     if (!form_.dataModule() || bound_) return update(true);
     bound_ = true;
     auto* listener = new RecordSetListener(this, [this](ds::DataEvent event, const std::string&) {
@@ -101,6 +116,10 @@ void DocumentControls::start(int tablesVersion) {
     });
     onEvent(BotDocumentos, QEvent::EnabledChange, [this](QEvent*) {
         if (BotDocumentos->isEnabled() && !usable()) BotDocumentos->setEnabled(false);
+        return false;
+    });
+    onEvent(BotQualificacao, QEvent::EnabledChange, [this](QEvent*) {
+        if (BotQualificacao->isEnabled() && !listUsable()) BotQualificacao->setEnabled(false);
         return false;
     });
     // Deleting a supplier with documents asks first; its documents are kept, marked, by the trigger.
@@ -130,9 +149,15 @@ bool DocumentControls::usable() const {
     return version_ >= data::kQualificationVersion && current && form_.BitBtn2->isEnabled();
 }
 
+bool DocumentControls::listUsable() const {
+    return version_ >= data::kQualificationVersion && form_.dataModule() && form_.BitBtn2->isEnabled();
+}
+
 void DocumentControls::update(bool documentsChanged) {
     const bool on = usable();
     if (on != BotDocumentos->isEnabled() && !coveredByPanel(BotDocumentos)) BotDocumentos->setEnabled(on);
+    const bool listOn = listUsable();
+    if (listOn != BotQualificacao->isEnabled() && !coveredByPanel(BotQualificacao)) BotQualificacao->setEnabled(listOn);
     updateNotice(documentsChanged);
 }
 
@@ -184,6 +209,16 @@ void DocumentControls::BotDocumentosClick() {
         qCDebug(lcWindow) << "the required documents could not be read:" << error.what();
     }
     update(true);
+}
+
+}  // namespace quivanel::app
+
+namespace quivanel::app {
+
+void DocumentControls::BotQualificacaoClick() {
+    if (!BotQualificacao->isEnabled() || !form_.dataModule()) return;
+    window::QualificationPanel panel(&form_, form_.dataModule()->SQLConnection1, form_.messages(), today());
+    panel.exec();
 }
 
 }  // namespace quivanel::app

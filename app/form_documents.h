@@ -1,6 +1,6 @@
 #pragma once
 // The suppliers' documents on the supplier window: "Documentos", which opens the current
-// supplier's documents, and the notice under the navigator of an expired, missing or expiring
+// supplier's documents, "Qualifica\xE7\xE3o", every supplier's, and the notice under the navigator of an expired, missing or expiring
 // one. Both need version 2 of the register's own tables; without it "Documentos" stays disabled
 // with a hint saying how support installs them, and no notice is shown. Nothing here blocks a store.
 #include "data/qualification_status.h"
@@ -31,8 +31,10 @@ public:
     // again when another supplier became current or `documentsChanged`.
     void update(bool documentsChanged);
     void BotDocumentosClick();
+    void BotQualificacaoClick();
 
     QPushButton* BotDocumentos;
+    QPushButton* BotQualificacao;  // beside it: every supplier's status, the export and the report
     QLabel* AvisoDocumentos;  // hidden while there is nothing to say
 
     // Today, for the status of each document; replaced by tests.
@@ -40,6 +42,7 @@ public:
 
 private:
     bool usable() const;
+    bool listUsable() const;  // the tables there, "Formatar Nomes" enabled
     void updateNotice(bool documentsChanged);
 
     TFormFormulas& form_;

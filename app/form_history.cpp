@@ -55,6 +55,7 @@ void TFormFormulas::bindHistory(data::TDM& dm) {
     updateHistoryButton();
     Documentos = new DocumentControls(*this);
     QWidget::setTabOrder(BotHistorico, Documentos->BotDocumentos);
+    QWidget::setTabOrder(Documentos->BotDocumentos, Documentos->BotQualificacao);
 }
 
 void TFormFormulas::startHistory(const std::string& workstation) {

@@ -17,9 +17,8 @@ fb::Value dateValue(const std::optional<Date>& date) {
 }
 fb::Value textOrNull(const std::string& text) { return text.empty() ? fb::Value(fb::Null{}) : fb::Value(text); }
 
-std::vector<SupplierDocument> readDocuments(fb::Connection& connection, const std::string& where,
+std::vector<SupplierDocument> readDocuments(fb::Transaction& transaction, const std::string& where,
                                             const fb::Params& params) {
-    fb::Transaction transaction = connection.startTransaction(fb::TransactionKind::ReadOnly);
     fb::Statement statement(transaction, std::string("select ") + kColumns +
                                              " from QUIVANEL_DOC_FORNECEDOR where EXCLUIDO is null" + where +
                                              " order by CODIGO, TIPO, VALIDADE, ID");
@@ -37,7 +36,6 @@ std::vector<SupplierDocument> readDocuments(fb::Connection& connection, const st
         d.fileName = statement.text(7);
         documents.push_back(std::move(d));
     }
-    transaction.commit();
     return documents;
 }
 
@@ -56,10 +54,13 @@ void changedOne(const fb::Statement& statement) {
 }  // namespace
 
 std::vector<SupplierDocument> supplierDocuments(fb::Connection& connection, const std::string& code) {
-    return readDocuments(connection, " and CODIGO = ?", {code});
+    fb::Transaction transaction = connection.startTransaction(fb::TransactionKind::ReadOnly);
+    std::vector<SupplierDocument> documents = readDocuments(transaction, " and CODIGO = ?", {code});
+    transaction.commit();
+    return documents;
 }
 
-std::vector<SupplierDocument> allDocuments(fb::Connection& connection) { return readDocuments(connection, "", {}); }
+std::vector<SupplierDocument> allDocuments(fb::Transaction& transaction) { return readDocuments(transaction, "", {}); }
 
 std::int64_t addDocument(fb::Connection& connection, const SupplierDocument& document,
                          const std::optional<std::string>& file) {
@@ -120,12 +121,17 @@ std::string documentFile(fb::Connection& connection, std::int64_t id) {
     return bytes;
 }
 
-std::vector<std::string> requiredTypes(fb::Connection& connection) {
-    fb::Transaction transaction = connection.startTransaction(fb::TransactionKind::ReadOnly);
+std::vector<std::string> requiredTypes(fb::Transaction& transaction) {
     fb::Statement select(transaction, "select TIPO from QUIVANEL_DOC_EXIGIDO order by TIPO");
     select.execute();
     std::vector<std::string> types;
     while (select.fetch()) types.emplace_back(select.text(0));
+    return types;
+}
+
+std::vector<std::string> requiredTypes(fb::Connection& connection) {
+    fb::Transaction transaction = connection.startTransaction(fb::TransactionKind::ReadOnly);
+    std::vector<std::string> types = requiredTypes(transaction);
     transaction.commit();
     return types;
 }

@@ -35,8 +35,8 @@ struct SupplierDocument {
 
 // The documents of the supplier `code`, by type and expiry; without the scanned files' bytes.
 std::vector<SupplierDocument> supplierDocuments(fb::Connection& connection, const std::string& code);
-// Every current supplier's documents (the qualification list's and the report's one read).
-std::vector<SupplierDocument> allDocuments(fb::Connection& connection);
+// Every current supplier's documents, in `transaction` (the qualification list's one view).
+std::vector<SupplierDocument> allDocuments(fb::Transaction& transaction);
 
 // Each in a transaction of its own, committed before it returns. A file given is stored with the
 // document (`fileName` names it); adding returns the new document's id.
@@ -50,6 +50,7 @@ void attachDocumentFile(fb::Connection& connection, std::int64_t id, const std::
 std::string documentFile(fb::Connection& connection, std::int64_t id);
 
 std::vector<std::string> requiredTypes(fb::Connection& connection);
+std::vector<std::string> requiredTypes(fb::Transaction& transaction);
 void setRequiredTypes(fb::Connection& connection, const std::vector<std::string>& types);
 
 struct Pharmacy {

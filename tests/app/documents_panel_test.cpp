@@ -1,7 +1,8 @@
 // "Documentos" in the window: disabled without version 2 of the register's tables, the notice
 // under the navigator as the current supplier's documents stand, the panel's writes each after a
 // question, an impossible date refused, a scanned file attached and opened from a private copy,
-// and deleting a supplier with documents asked first.
+// and deleting a supplier with documents asked first; "Qualificação": its order, filter, export and
+// the report's PDF, looked at as a picture and read as text.
 #include "app/form_documents.h"
 #include "data/qualification_documents.h"
 #include "platform/firebird/statement.h"
@@ -13,16 +14,22 @@
 #include "tests/support/history_tables.h"
 #include "window/document_form.h"
 #include "window/documents_panel.h"
+#include "window/qualification_panel.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 using namespace quivanel;
 
@@ -213,4 +220,81 @@ TEST_F(DocumentsWindow, DeletingASupplierWithDocumentsAsksFirstAndKeepsThem) {
     db.runSql("delete from QUIVANEL_DOC_FORNECEDOR where CODIGO = '0003';\n");
     form->DBNavigator4->button(widgets::NavigatorButton::Delete)->click();
     EXPECT_EQ(take().size(), 1u);
+}
+
+namespace {
+
+std::string wholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+}  // namespace
+
+TEST_F(DocumentsWindow, TheQualificationListsWorstFirstFiltersAndExports) {
+    startWithTables();
+    EXPECT_TRUE(form->Documentos->BotQualificacao->isEnabled());
+    window::QualificationPanel p(form.get(), dm->SQLConnection1, messages, kToday);
+    ASSERT_EQ(p.shown().size(), 3u);
+    auto row = [&](int r) {
+        std::string line;
+        for (int c = 0; c < p.GradeQualificacao->columnCount(); ++c)
+            line += (c ? "|" : "") + *text::toCp1252(p.GradeQualificacao->item(r, c)->text());
+        return line;
+    };
+    EXPECT_EQ(row(0), "0002|Beta|Beta Ltda|Falta|AFE: Falta; " + kSanitaria + ": Vencido em 03/11/2026");
+    EXPECT_EQ(row(1), "0003|Gama|Gama Ltda|Vence em 12 dias|AFE: Vence em 12 dias (at\xE9 31/12/2026); " + kSanitaria +
+                          ": V\xE1lido (at\xE9 31/12/2027)");
+    EXPECT_EQ(row(2), "0001|Alfa|Alfa Ltda|V\xE1lido|AFE: V\xE1lido (at\xE9 01/01/2028); " + kSanitaria + ": V\xE1lido");
+    p.FiltroSituacao->setCurrentText(text::fromCp1252("A vencer"));
+    ASSERT_EQ(p.shown().size(), 1u);
+    EXPECT_EQ(p.shown()[0]->code, "0003");
+
+    QTemporaryDir folder;
+    const QString csv = folder.path() + "/qualificacao.csv";
+    p.chooseExportFile = [&] { return csv; };
+    p.exportList();
+    EXPECT_EQ(wholeFile(csv.toStdString()),
+              "C\xF3" "digo;Nome Fantasia;Raz\xE3o Social;Situa\xE7\xE3o;Documentos\r\n"
+              "0003;Gama;Gama Ltda;Vence em 12 dias;\"AFE: Vence em 12 dias (at\xE9 31/12/2026); " + kSanitaria +
+                  ": V\xE1lido (at\xE9 31/12/2027)\"\r\n");
+    EXPECT_EQ(take().size(), 1u);
+}
+
+TEST_F(DocumentsWindow, TheReportAsksThePharmacyOnceAndItsFirstPageReads) {
+    if (std::system("command -v pdftoppm >/dev/null && command -v pdftotext >/dev/null") != 0)
+        GTEST_SKIP() << "poppler-utils (pdftoppm, pdftotext) is not installed";
+    startWithTables();
+    window::QualificationPanel p(form.get(), dm->SQLConnection1, messages, kToday);
+    QTemporaryDir folder;
+    const std::string pdf = folder.path().toStdString() + "/qualificacao.pdf";
+    int asked = 0;
+    p.askPharmacy = [&] {
+        ++asked;
+        return data::Pharmacy{"Farm\xE1" "cia Modelo de Manipula\xE7\xE3o", "11.222.333/0001-81"};
+    };
+    p.chooseReportFile = [&] { return QString::fromStdString(pdf); };
+    p.report();
+    p.report();
+    EXPECT_EQ(asked, 1);
+    ASSERT_TRUE(data::pharmacy(dm->SQLConnection1));
+    EXPECT_EQ(take().size(), 2u);
+
+    // The first page as a picture, and its text.
+    const std::string png = folder.path().toStdString() + "/pagina";
+    ASSERT_EQ(std::system(("pdftoppm -png -r 50 -f 1 -l 1 -singlefile '" + pdf + "' '" + png + "'").c_str()), 0);
+    const QImage page(QString::fromStdString(png + ".png"));
+    ASSERT_FALSE(page.isNull());
+    EXPECT_LT(page.width(), page.height()) << "an A4 page upright";
+    int dark = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) dark += qGray(page.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 500) << "the page has text on it";
+    ASSERT_EQ(std::system(("pdftotext -layout -f 1 -l 1 '" + pdf + "' '" + pdf + ".txt'").c_str()), 0);
+    const std::string text = wholeFile(pdf + ".txt");  // UTF-8
+    for (const char* expected :
+         {"Farm\u00e1cia Modelo de Manipula\u00e7\u00e3o", "CNPJ 11.222.333/0001-81", "Emitido em 19/12/2026",
+          "Resumo: 3 fornecedores", "Falta: 1", "Vencido: 0", "A vencer: 1", "V\u00e1lido: 1", "0002 Beta - Beta Ltda",
+          "Licen\u00e7a Sanit\u00e1ria", "03/11/2026", "Vencido", "Vence em 12 dias", "P\u00e1gina 1 de 1"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
 }
