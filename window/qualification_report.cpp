@@ -22,7 +22,7 @@ constexpr int kLine = 13;
 constexpr int kHeaderHeight = 58, kFooterHeight = 24;
 constexpr int kBody = kPageHeight - 2 * kMargin - kHeaderHeight - kFooterHeight;
 // Columns of a document line: type, number, issue, expiry, status.
-constexpr std::array<int, 5> kColumns = {kMargin + 12, kMargin + 200, kMargin + 330, kMargin + 390, kMargin + 450};
+constexpr std::array<int, 5> kColumns = {kMargin + 12, kMargin + 180, kMargin + 300, kMargin + 358, kMargin + 416};
 
 // One printed line: a supplier's heading, one of its documents, or a line of the summary.
 struct Line {
