@@ -34,23 +34,28 @@ ISC_QUAD toQuad(const BlobId& id) {
     return quad;
 }
 
-void checkTransaction(const Transaction& transaction, const char* context) {
+// The handles a BLOB call takes, for `call(library, db, tr, blob)` run through the connection's
+// gate; `context` names a failure.
+template <class Call>
+auto onBlob(Transaction& transaction, const char* context, Call call) {
     if (!transaction.active() || !transaction.attached())
         throw Error(ErrorKind::Other, context, "A transa\xE7\xE3o do arquivo j\xE1 terminou.");
+    Connection& connection = transaction.connection();
+    return gated(connection, [&] {
+        isc_db_handle db = toApiHandle(connection.handle());
+        isc_tr_handle tr = toApiHandle(transaction.handle());
+        OpenBlob blob{connection.library()};
+        return call(connection.library(), db, tr, blob);
+    });
 }
 
 }  // namespace
 
 BlobId createBlob(Transaction& transaction, std::string_view bytes) {
-    checkTransaction(transaction, "blob");
     Connection& connection = transaction.connection();
-    const ClientLibrary& library = connection.library();
-    return gated(connection, [&] {
+    return onBlob(transaction, "blob", [&](const ClientLibrary& library, isc_db_handle& db, isc_tr_handle& tr, OpenBlob& blob) {
         ISC_STATUS_ARRAY status;
-        isc_db_handle db = toApiHandle(connection.handle());
-        isc_tr_handle tr = toApiHandle(transaction.handle());
         ISC_QUAD quad{};
-        OpenBlob blob{library};
         if (library.isc_create_blob2(status, &db, &tr, &blob.handle, &quad, 0, nullptr)) raise(connection, status, "blob");
         constexpr std::size_t kSegment = 65535;
         for (std::size_t at = 0; at < bytes.size(); at += kSegment) {
@@ -66,15 +71,10 @@ BlobId createBlob(Transaction& transaction, std::string_view bytes) {
 }
 
 std::string readBlob(Transaction& transaction, const BlobId& id) {
-    checkTransaction(transaction, "fetch");
     Connection& connection = transaction.connection();
-    const ClientLibrary& library = connection.library();
-    return gated(connection, [&] {
+    return onBlob(transaction, "fetch", [&](const ClientLibrary& library, isc_db_handle& db, isc_tr_handle& tr, OpenBlob& blob) {
         ISC_STATUS_ARRAY status;
-        isc_db_handle db = toApiHandle(connection.handle());
-        isc_tr_handle tr = toApiHandle(transaction.handle());
         ISC_QUAD quad = toQuad(id);
-        OpenBlob blob{library};
         if (library.isc_open_blob2(status, &db, &tr, &blob.handle, &quad, 0, nullptr)) raise(connection, status, "fetch");
         std::string bytes;
         constexpr unsigned short kChunk = 65535;
