@@ -43,6 +43,8 @@ class TablePanel;
 
 namespace quivanel::app {
 
+class DocumentControls;
+
 class TFormFormulas : public QWidget {
     Q_OBJECT
 public:
@@ -132,6 +134,8 @@ public:
     void BotHistoricoClick();
     void startHistory(const std::string& workstation);
     int historyVersion() const { return historyVersion_; }
+    // "Documentos" and the notice of the supplier's documents (app/form_documents.cpp).
+    DocumentControls* Documentos = nullptr;
 
     // The sign-in panel.
     QLineEdit* EditNome;        // the user name

@@ -1,6 +1,7 @@
 #include "app/form_formulas.h"
 
 #include "app/event_hook.h"
+#include "app/form_documents.h"
 #include "data/history_schema.h"
 #include "data/udm.h"
 #include "platform/text/cp1252.h"
@@ -53,6 +54,9 @@ void TFormFormulas::bindHistory(data::TDM& dm) {
         return false;
     });
     updateHistoryButton();
+    Documentos = new DocumentControls(*this);
+    QWidget::setTabOrder(BotHistorico, Documentos->BotDocumentos);
+    QWidget::setTabOrder(Documentos->BotDocumentos, Documentos->BotQualificacao);
 }
 
 void TFormFormulas::startHistory(const std::string& workstation) {
@@ -69,6 +73,7 @@ void TFormFormulas::startHistory(const std::string& workstation) {
     qCDebug(lcWindow) << "sign-in: the history's tables" << (historyVersion_ > 0 ? "found, version" : "not found")
                       << historyVersion_;
     updateHistoryButton();
+    if (Documentos) Documentos->start(historyVersion_);
 }
 
 bool TFormFormulas::historyUsable() const {

@@ -7,6 +7,7 @@
 //   history_store_bench TEMPLATE.fdb [HOST/PORT PASSWORD]
 #include "bench/bench_run.h"
 #include "bench/bench_window.h"
+#include "bench/history_copy.h"
 #include "bench/supplier_rows.h"
 #include "data/udm.h"
 #include "platform/firebird/connection.h"
@@ -34,27 +35,6 @@ bool overLimit = false;
 widgets::RecordingMessageService* messages = nullptr;
 const std::string kStoredCode = "5000";
 
-// The database file of `settings`, on this machine ("host/port:path" or a path).
-fs::path fileOf(const fb::ConnectionSettings& settings) {
-    const auto colon = settings.database.find(':');
-    return colon == std::string::npos || colon == 0 ? settings.database : settings.database.substr(colon + 1);
-}
-
-// A copy of the benchmark's database with the history's tables, made once (embedded, before the
-// copy is attached) and reached as `settings` reach the original.
-fb::ConnectionSettings withHistory(const fb::ConnectionSettings& settings) {
-    const fs::path original = fileOf(settings), copy = original.parent_path() / "bench-historico.fdb";
-    if (!fs::exists(copy)) {
-        fs::copy_file(original, copy);
-        const std::string command = "isql-fb -q -b -ch WIN1252 -i '" + std::string(QUIVANEL_HISTORY_SQL) + "' '" +
-                                    copy.string() + "' >/dev/null";
-        if (std::system(command.c_str()) != 0) throw std::runtime_error("db/historico.sql did not install");
-    }
-    fb::ConnectionSettings s = settings;
-    s.database = settings.database.substr(0, settings.database.size() - original.string().size()) + copy.string();
-    return s;
-}
-
 double storeOnce(bench::BenchWindow& window, const std::string& tel) {
     ds::ClientDataSet& suppliers = window.dm.Fornecedor;
     if (!suppliers.locateKey(kStoredCode)) throw std::runtime_error("supplier " + kStoredCode + " not found");
@@ -68,7 +48,7 @@ double storeOnce(bench::BenchWindow& window, const std::string& tel) {
 }
 
 void compare(const char* label, const fb::ConnectionSettings& settings) {
-    const fb::ConnectionSettings history = withHistory(settings);
+    const fb::ConnectionSettings history = bench::withHistory(settings);
     const fs::path folder = fs::temp_directory_path() / ("quivanel-history-bench-" + std::to_string(getpid()) + label);
     bench::BenchWindow plain(folder / "plain", settings, *messages), recorded(folder / "history", history, *messages);
     recorded.form.startHistory("01");  // as the sign-in does: the triggers record the user

@@ -14,6 +14,8 @@ namespace quivanel::data {
 
 // The version of the tables this program reads and writes; a later one keeps what it reads.
 inline constexpr int kHistoryVersion = 1;
+// From this version on, the suppliers' documents and the pharmacy's own data (qualification).
+inline constexpr int kQualificationVersion = 2;
 
 // The version installed in the database, 0 when the tables are not all there: one query of the
 // catalogue and, when they are, one of the version table.

@@ -1,6 +1,7 @@
 #include "data/supplier_merge.h"
 
 #include "data/history_merge.h"
+#include "data/qualification_documents.h"
 #include "data/trade_name_tables.h"
 #include "platform/dataset/client_data_set.h"
 #include "platform/dataset/errors.h"
@@ -109,6 +110,7 @@ TradeNameRows mergeSupplier(fb::Connection& connection, const ReadSupplier& kept
                                            "fornecedores outra vez.");
         }
     }
+    moveDocuments(transaction, merged.facts.code, kept.facts.code);
     fb::Statement remove(transaction, "delete from FORNECED where CODIGO = ?");
     remove.execute({merged.facts.code});
     recordMerge(transaction, merged.facts.code, kept.facts.code, keptName, moved);

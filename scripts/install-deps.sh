@@ -6,6 +6,8 @@ packages=(cmake ninja-build g++ make pkg-config qt6-base-dev firebird3.0-server 
           libgtest-dev xvfb xauth libqt6sql6-ibase xdotool dpkg-dev clang-14 libclang-rt-14-dev qt6-translations-l10n "$@")
 # The Windows cross-build of the rules, run under wine, and the package's lint.
 packages+=(g++-mingw-w64-x86-64-posix wine64 googletest lintian)
+# The qualification report's test looks at its PDF as a picture and reads its text.
+packages+=(poppler-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -2,13 +2,14 @@
 # Makes the README's pictures again: builds the program, lays out a demo installation of its own,
 # runs it under an Xvfb of its own, drives it with xdotool and saves with ImageMagick's import
 # into docs/: sign-in-panel.png, editing-panel.png, validation-box.png, ie-refusal.png,
-# search-panel.png, table-panel.png, nfe-import.png, history-panel.png and, on a demo database with
-# duplicates, duplicates-panel.png; and the dialogs the program opens, dialog-*.png, not shown in
-# the README. The program runs under the locale of a fresh installation, C.UTF-8. The places
+# search-panel.png, table-panel.png, nfe-import.png, history-panel.png, documents-panel.png,
+# qualification-panel.png, qualification-report.png (the report's first page) and, on a demo
+# database with duplicates, duplicates-panel.png; and the dialogs the program opens, dialog-*.png,
+# not shown in the README. The program runs under the locale of a fresh installation, C.UTF-8. The places
 # clicked are those of the window's own layout.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/install-deps.sh" imagemagick
+"$root/scripts/install-deps.sh" imagemagick poppler-utils
 build=${QUIVANEL_BUILD_DIR:-$root/build}
 "$root/scripts/configure.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$(nproc)" --target quivanel-fornecedores
@@ -148,6 +149,40 @@ sleep 0.5
 click 724 100
 shot history-panel
 click 717 85
+
+# "Documentos" of the same supplier (the demo's 0008: its health licence expired, the notice red
+# under the navigator), then Esc.
+click 474 218
+timeout 10 xdotool search --sync --onlyvisible --name "Documentos do fornecedor" >/dev/null
+shot documents-panel
+xdotool key Escape
+sleep 0.5
+
+# "Qualificacao": every supplier worst first; then "Relatorio", the pharmacy typed into the box
+# asked the first time and the file's path into the file dialog; its first page as a picture.
+click 610 218
+timeout 10 xdotool search --sync --onlyvisible --name "Qualifica" >/dev/null
+shot qualification-panel
+click 628 22  # "Relatorio"
+timeout 10 xdotool search --sync --onlyvisible --name "Dados da farm" >/dev/null
+sleep 0.5
+xdotool type --delay 20 "Farmacia de Manipulacao Exemplo"
+xdotool key Tab
+xdotool type --delay 20 "11.222.333/0001-81"
+xdotool key Return
+timeout 10 xdotool search --sync --onlyvisible --name "Relat" >/dev/null
+sleep 1
+xdotool key ctrl+a
+xdotool type --delay 10 "$scratch/qualificacao.pdf"
+sleep 1
+xdotool key Return
+sleep 1
+xdotool key Return  # the message saying where the report went
+sleep 0.5
+xdotool key Escape
+sleep 0.5
+pdftoppm -png -r 80 -f 1 -l 1 -singlefile "$scratch/qualificacao.pdf" "$root/docs/qualification-report"
+echo docs/qualification-report.png
 
 # "&Sair": the program ends as a user ends it.
 click 725 29

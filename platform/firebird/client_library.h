@@ -29,6 +29,8 @@ namespace quivanel::fb {
     X(isc_dsql_fetch)               \
     X(isc_dsql_free_statement)      \
     X(isc_dsql_sql_info)            \
+    X(isc_create_blob2)             \
+    X(isc_put_segment)              \
     X(isc_open_blob2)               \
     X(isc_get_segment)              \
     X(isc_close_blob)               \

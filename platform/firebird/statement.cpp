@@ -1,5 +1,6 @@
 #include "platform/firebird/statement.h"
 
+#include "platform/firebird/blob.h"
 #include "platform/firebird/call_gate.h"
 #include "platform/firebird/client_library.h"
 #include "platform/firebird/connection.h"
@@ -319,6 +320,11 @@ void Statement::Impl::bind(const Params& params) {
             var.sqltype = SQL_DOUBLE | 1;
             var.sqllen = sizeof(double);
             var.sqldata = reinterpret_cast<char*>(&inNumbers[i].real);
+        } else if (const auto* b = std::get_if<BlobId>(&params[i])) {
+            std::memcpy(&inNumbers[i], b->bytes.data(), sizeof(ISC_QUAD));
+            var.sqltype = SQL_BLOB | 1;
+            var.sqllen = sizeof(ISC_QUAD);
+            var.sqldata = reinterpret_cast<char*>(&inNumbers[i]);
         } else {
             inNulls[i] = -1;
             var.sqltype = SQL_TEXT | 1;
@@ -387,34 +393,9 @@ void Statement::Impl::readBlobs() {
 }
 
 void Statement::Impl::readBlob(std::size_t i) {
-    ISC_STATUS_ARRAY status;
-    isc_db_handle db = toApiHandle(connection.handle());
-    isc_tr_handle t = tr();
-    isc_blob_handle blob = 0;
-    auto id = load<ISC_QUAD>(out[i].sqldata);
-    if (library.isc_open_blob2(status, &db, &t, &blob, &id, 0, nullptr)) fail(status, "fetch");
-    struct Closer {
-        const ClientLibrary& library;
-        isc_blob_handle& blob;
-        ~Closer() {
-            ISC_STATUS_ARRAY ignored;
-            if (blob) library.isc_close_blob(ignored, &blob);
-        }
-    } closer{library, blob};
-
-    std::string& text = outText[i];
-    text.clear();
-    constexpr unsigned short chunk = 32767;
-    for (;;) {
-        const std::size_t at = text.size();
-        text.resize(at + chunk);
-        unsigned short got = 0;
-        const ISC_STATUS result = library.isc_get_segment(status, &blob, &got, chunk, text.data() + at);
-        text.resize(at + got);
-        if (result == isc_segstr_eof) break;
-        if (result && result != isc_segment) fail(status, "fetch");
-    }
-    if (library.isc_close_blob(status, &blob)) fail(status, "fetch");
+    BlobId id;
+    std::memcpy(id.bytes.data(), out[i].sqldata, sizeof(ISC_QUAD));
+    outText[i] = fb::readBlob(*transaction, id);
 }
 
 std::string_view Statement::Impl::text(std::size_t i) const {

@@ -1,6 +1,7 @@
 #pragma once
-// A value going into or coming out of a statement: NULL, Windows-1252 text, a whole number or a
-// floating-point number.
+// A value going into or coming out of a statement: NULL, Windows-1252 text, a whole number, a
+// floating-point number, or (going in) the id of a BLOB the transaction wrote (platform/firebird/blob.h).
+#include <array>
 #include <cstdint>
 #include <string>
 #include <variant>
@@ -9,7 +10,12 @@
 namespace quivanel::fb {
 
 using Null = std::monostate;
-using Value = std::variant<Null, std::string, std::int64_t, double>;
+// The engine's ISC_QUAD, as its 8 bytes.
+struct BlobId {
+    std::array<unsigned char, 8> bytes{};
+    bool operator==(const BlobId&) const = default;
+};
+using Value = std::variant<Null, std::string, std::int64_t, double, BlobId>;
 using Params = std::vector<Value>;
 
 inline bool isNull(const Value& v) { return std::holds_alternative<Null>(v); }

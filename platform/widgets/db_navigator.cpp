@@ -60,7 +60,7 @@ void DBNavigator::run(NavigatorButton which) {
             case NavigatorButton::Last: set->last(); break;
             case NavigatorButton::Insert: set->insert(); break;
             case NavigatorButton::Delete:
-                if (messages().confirm("Delete record?")) set->remove();
+                if (messages().confirm("Delete record?") && (!confirmDeleteToo || confirmDeleteToo())) set->remove();
                 break;
             case NavigatorButton::Edit: set->edit(); break;
             case NavigatorButton::Post: set->post(); break;

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 class QToolButton;
 
@@ -24,6 +25,9 @@ public:
     ds::DataSource* dataSource() const { return link_.dataSource(); }
 
     QToolButton* button(NavigatorButton which) const { return buttons_[static_cast<std::size_t>(which)]; }
+
+    // Asked after "Delete record?" was confirmed, when set: false keeps the record.
+    std::function<bool()> confirmDeleteToo;
 
 private:
     void run(NavigatorButton which);

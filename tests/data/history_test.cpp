@@ -75,7 +75,7 @@ struct History : ::testing::Test {
 
 }  // namespace
 
-TEST(HistoryInstall, TwiceFromNothingAddsOnlyItsOwnTablesAndTheProgramFindsVersionOne) {
+TEST(HistoryInstall, TwiceFromNothingAddsOnlyItsOwnTablesAndTheProgramFindsTheLatestVersion) {
     fixtures::TestDatabase db;
     const std::vector<std::string> before = suiteColumns(db);
     {
@@ -85,15 +85,15 @@ TEST(HistoryInstall, TwiceFromNothingAddsOnlyItsOwnTablesAndTheProgramFindsVersi
     fixtures::installHistoryTables(db.file());
     EXPECT_EQ(suiteColumns(db), before);
     fb::Connection connection(db.embeddedSettings());
-    EXPECT_EQ(data::installedHistoryVersion(connection), data::kHistoryVersion);
+    EXPECT_EQ(data::installedHistoryVersion(connection), data::kQualificationVersion);
 }
 
 TEST_F(History, RunningTheScriptAgainKeepsTheRowsAndALaterVersion) {
     db.runSql("insert into FORNECED (CODIGO, NOME) values ('0001', 'Alfa');\n"
-              "update QUIVANEL_VERSAO set VERSAO = 2;\n");
+              "update QUIVANEL_VERSAO set VERSAO = 3;\n");
     fixtures::installHistoryTables(db.file());
     EXPECT_EQ(changes("0001"), (std::vector<std::string>{"I SYSDBA <null>"}));
-    EXPECT_EQ(rowsOf(db, "select VERSAO from QUIVANEL_VERSAO"), (std::vector<std::string>{"2"}));
+    EXPECT_EQ(rowsOf(db, "select VERSAO from QUIVANEL_VERSAO"), (std::vector<std::string>{"3"}));
 }
 
 // Another program of the suite, on a plain connection of its own: NULLs, the longest texts and

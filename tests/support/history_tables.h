@@ -11,4 +11,8 @@ namespace quivanel::fixtures {
 void installHistoryTables(const std::filesystem::path& database, const std::string& server = {},
                           const std::string& password = {});
 
+// The same with the script as version 1 shipped it (tests/support/sql/historico-versao-1.sql,
+// never changed), for a database that a later script then upgrades.
+void installHistoryTablesVersion1(const std::filesystem::path& database);
+
 }  // namespace quivanel::fixtures

@@ -1,0 +1,34 @@
+#include "bench/history_copy.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace quivanel::bench {
+namespace {
+
+// The database file of `settings`, on this machine ("host/port:path" or a path).
+fs::path fileOf(const fb::ConnectionSettings& settings) {
+    const auto colon = settings.database.find(':');
+    return colon == std::string::npos || colon == 0 ? settings.database : settings.database.substr(colon + 1);
+}
+
+}  // namespace
+
+fb::ConnectionSettings withHistory(const fb::ConnectionSettings& settings) {
+    const fs::path original = fileOf(settings), copy = original.parent_path() / "bench-historico.fdb";
+    if (!fs::exists(copy)) {
+        fs::copy_file(original, copy);
+        const std::string command = "isql-fb -q -b -ch WIN1252 -i '" + std::string(QUIVANEL_HISTORY_SQL) + "' '" +
+                                    copy.string() + "' >/dev/null";
+        if (std::system(command.c_str()) != 0) throw std::runtime_error("db/historico.sql did not install");
+    }
+    fb::ConnectionSettings s = settings;
+    s.database = settings.database.substr(0, settings.database.size() - original.string().size()) + copy.string();
+    return s;
+}
+
+}  // namespace quivanel::bench

@@ -1,0 +1,11 @@
+#pragma once
+// A copy of a benchmark's database with the register's own tables (db/historico.sql) installed.
+#include "platform/firebird/connection.h"
+
+namespace quivanel::bench {
+
+// Made once beside the original (embedded, before the copy is attached) and reached as `settings`
+// reach the original.
+fb::ConnectionSettings withHistory(const fb::ConnectionSettings& settings);
+
+}  // namespace quivanel::bench
