@@ -144,12 +144,12 @@ void QualificationPanel::filter() {
 void QualificationPanel::exportList() {
     const QString file = chooseExportFile();
     if (file.isEmpty()) return;
-    const bool written = writeWholeFile(exportPath(file), [this](std::ostream& out) {
+    const WholeFile written = writeWholeFile(exportPath(file), [this](std::ostream& out) {
         writeCsvRow(out, data::kQualificationTitles);
         for (const data::QualifiedSupplier* s : shown_) writeCsvRow(out, data::qualificationCells(*s));
     });
-    if (!written) {
-        messages_.errorReport(exportNotWritten(file));
+    if (written != WholeFile::written) {
+        messages_.errorReport(exportNotWritten(file, written));
         return;
     }
     messages_.plain(std::to_string(shown_.size()) + " fornecedores exportados para " + exportPathShown(file) + ".");

@@ -255,8 +255,8 @@ TEST_F(DocumentsWindow, TheQualificationListsWorstFirstFiltersAndExports) {
     p.chooseExportFile = [&] { return csv; };
     p.exportList();
     EXPECT_EQ(wholeFile(csv.toStdString()),
-              "C\xF3" "digo;Nome Fantasia;Raz\xE3o Social;Situa\xE7\xE3o;Documentos\r\n"
-              "0003;Gama;Gama Ltda;Vence em 12 dias;\"AFE: Vence em 12 dias (at\xE9 31/12/2026); " + kSanitaria +
+              "\"C\xF3" "digo\";\"Nome Fantasia\";\"Raz\xE3o Social\";\"Situa\xE7\xE3o\";\"Documentos\"\r\n"
+              "0003;\"Gama\";\"Gama Ltda\";\"Vence em 12 dias\";\"AFE: Vence em 12 dias (at\xE9 31/12/2026); " + kSanitaria +
                   ": V\xE1lido (at\xE9 31/12/2027)\"\r\n");
     EXPECT_EQ(take().size(), 1u);
 }

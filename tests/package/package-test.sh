@@ -56,10 +56,11 @@ deb=$(tail -n 1 "$scratch/build.log")
 # Lintian flagged no missing hardening.
 hardening=$(grep -E '^[EWI]: .*hardening-' "$scratch/build.log" || true)
 [ -z "$hardening" ] || fail "lintian: $hardening"
-# Overridden: the add-on's folders, the first version closing no Debian bug, and the Portuguese
-# texts read as English misspellings; nothing else, and no other warning or note left.
+# Overridden: the add-on's folders, the first version closing no Debian bug, the Portuguese texts
+# read as English misspellings, and the database script in the database's character set; nothing
+# else, and no other warning or note left.
 lintian --show-overrides "$deb" 2>/dev/null | grep '^O:' \
-  | grep -Ev ' (dir-or-file-in-opt|dir-or-file-in-etc-opt|initial-upload-closes-no-bugs|spelling-error-in-binary) ' \
+  | grep -Ev ' (dir-or-file-in-opt|dir-or-file-in-etc-opt|initial-upload-closes-no-bugs|spelling-error-in-binary|national-encoding) ' \
   && fail "lintian tags overridden beyond those of packaging/debian/lintian-overrides"
 remaining=$(grep -E '^[WI]: ' "$scratch/build.log" || true)
 [ -z "$remaining" ] || fail "lintian: $remaining"
