@@ -1,6 +1,7 @@
 #include "app/form_formulas.h"
 
 #include "app/event_hook.h"
+#include "app/form_live.h"
 #include "data/history_schema.h"
 #include "data/udm.h"
 #include "platform/text/cp1252.h"
@@ -68,6 +69,7 @@ void TFormFormulas::startHistory(const std::string& workstation) {
     qCDebug(lcWindow) << "sign-in: the history's tables" << (historyVersion_ > 0 ? "found, version" : "not found")
                       << historyVersion_;
     updateHistoryButton();
+    if (historyVersion_ >= data::kLiveChangesVersion && !findChild<LiveView*>()) new LiveView(*this, *dm_);
 }
 
 bool TFormFormulas::historyUsable() const {

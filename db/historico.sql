@@ -2,7 +2,7 @@
    what, when, from which workstation), written by a trigger on FORNECED so that the suite's other
    programs' changes are recorded too, and the merges of duplicate suppliers.
 
-   Version 1. Safe to run again and again: what exists is kept with its rows, and the version
+   Version 1: the history and the merges. Version 2: the event of a change. Safe to run again and again: what exists is kept with its rows, and the version
    only ever grows. It adds tables and a trigger of its own; it creates no column in and changes
    no row of the suite's tables.
 
@@ -171,6 +171,23 @@ BEGIN
     INSERT INTO QUIVANEL_VERSAO (VERSAO, ATUALIZADA) VALUES (1, CURRENT_TIMESTAMP);
   ELSE
     UPDATE QUIVANEL_VERSAO SET VERSAO = 1, ATUALIZADA = CURRENT_TIMESTAMP WHERE VERSAO < 1;
+END^
+SET TERM ; ^
+COMMIT;
+
+/* Version 2: the event. Every committed change of FORNECED posts FORNECED_ALTERADO to the
+   attachments waiting for it, so that the workstations showing the register read it again. A
+   trigger of its own, beside the history's: the event is posted only when the change commits. */
+SET TERM ^ ;
+CREATE OR ALTER TRIGGER QUIVANEL_EVENTO_FORNECED_AIUD FOR FORNECED
+ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 32001
+AS
+BEGIN
+  POST_EVENT 'FORNECED_ALTERADO';
+END^
+EXECUTE BLOCK AS
+BEGIN
+  UPDATE QUIVANEL_VERSAO SET VERSAO = 2, ATUALIZADA = CURRENT_TIMESTAMP WHERE VERSAO < 2;
 END^
 SET TERM ; ^
 COMMIT;
