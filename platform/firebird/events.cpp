@@ -57,7 +57,7 @@ void EventWait::queue() {
 }
 
 bool EventWait::arm() {
-    if (!connection_.connected()) return false;
+    if (!connection_.connected() || refused_) return false;
     if (armed()) return true;
     release();
     length_ = connection_.library().isc_event_block(&eventBuffer_, &resultBuffer_, 1, name_.c_str());
@@ -67,11 +67,29 @@ bool EventWait::arm() {
     } catch (const std::exception& error) {
         trace::line(kClient, [&] { return "events: no wait for " + name_ + " (" + error.what() + ")"; });
         release();
+        keepAttachmentUsable();
         return false;
     }
     generation_ = connection_.generation();
     trace::line(kClient, [&] { return "events: waiting for " + name_; });
     return true;
+}
+
+void EventWait::keepAttachmentUsable() noexcept {
+    // The client that could not make its second connection to the server may leave the first one
+    // unusable: it is tried, and made anew when lost, so that the work goes on as without events.
+    // A server that refused the wait on a working attachment is not asked again.
+    try {
+        connection_.executeDirect("select 1 from rdb$database");
+        refused_ = true;
+    } catch (const std::exception&) {
+        try {
+            connection_.open();
+            refused_ = true;
+        } catch (const std::exception& error) {
+            trace::line(kClient, [&] { return std::string("events: the attachment is gone (") + error.what() + ")"; });
+        }
+    }
 }
 
 void EventWait::callback(void* self, unsigned short length, const unsigned char* updated) {

@@ -25,7 +25,8 @@ public:
 
     // Queues the wait on the connection's attachment unless it is queued there already (a
     // re-attach needs it queued again). False when not attached or the server refused it: the
-    // reason is traced, never thrown.
+    // reason is traced, never thrown, the attachment is left usable (made anew when the refusal
+    // broke it) and the server is not asked again.
     bool arm();
     // After a delivery, on the thread that armed: whether the event was posted since the last
     // delivery (the first delivery after arming only reports the counts so far), queuing the
@@ -38,6 +39,7 @@ private:
     void queue();  // throws the server's refusal
     static void callback(void* self, unsigned short length, const unsigned char* updated);
     void release() noexcept;
+    void keepAttachmentUsable() noexcept;
 
     Connection& connection_;
     std::string name_;
@@ -48,6 +50,7 @@ private:
     std::int32_t id_ = 0;
     std::uint64_t generation_ = 0;  // the attachment queued on; 0: none
     bool initial_ = true;           // the delivery that answers a new queue
+    bool refused_ = false;          // by a server whose attachments work
     std::mutex resultMutex_;        // the callback writes the result buffer, takeDelivery reads it
 };
 

@@ -1,18 +1,28 @@
 // Two program instances on the loopback server, each with its window, its data module and its
 // own attachment: each one's inserts, changes and deletes appear on the other without a key
 // pressed; a supplier being edited never moves, and a notice tells when the other changed it.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QLabel>
 #include <QTest>
 
 #include "app/form_live.h"
 #include "data/live_changes.h"
 #include "platform/dataset/client_data_set.h"
+#include "platform/firebird/statement.h"
+#include "platform/firebird/transaction.h"
 #include "platform/text/cp1252.h"
 #include "platform/widgets/db_edit.h"
 #include "platform/widgets/db_grid.h"
+#include "tests/faults/private_server.h"
 #include "tests/faults/server_form.h"
 #include "tests/support/history_tables.h"
 #include "window/table_panel.h"
+
+#include <fstream>
 
 using namespace quivanel;
 
@@ -162,6 +172,71 @@ TEST_F(LiveView, WhileEditingNothingMovesAndTheNoticeTellsWhatTheOtherDid) {
     ASSERT_TRUE(waitFor([&] { return dm->Fornecedor.recordCount() == 3 && !dm->Fornecedor.locateKey(std::string("0001")); }));
     EXPECT_EQ(queryOne("select count(*) from FORNECED"), "3");
     EXPECT_EQ(queryOne("select CIDADE from FORNECED where CODIGO = '0002'"), "Santos");
+}
+
+TEST_F(LiveView, AfterALostAttachmentTheEventsAreHadAgainOnTheNewOne) {
+    std::int64_t attachment = 0;
+    {
+        fb::Transaction t = dm->SQLConnection1.startTransaction(fb::TransactionKind::ReadOnly);
+        fb::Statement s(t, "select current_connection from rdb$database");
+        s.execute();
+        ASSERT_TRUE(s.fetch());
+        attachment = std::get<std::int64_t>(s.value(0));
+    }
+    fb::Connection(workstationSettings())
+        .executeDirect("delete from mon$attachments where mon$attachment_id = ?", {attachment});
+    QTest::qWait(300);  // the lost wait ends meanwhile
+    try {
+        dm->Fornecedor.refresh();  // finds the attachment gone
+    } catch (const std::exception&) {
+    }
+    dm->Fornecedor.refresh();  // attached again, as by the user's next re-read
+    insert(*other->dm, "Delta");
+    ASSERT_TRUE(waitFor([&] { return dm->Fornecedor.recordCount() == 4; }));
+    EXPECT_EQ(take().size(), 0u);
+}
+
+// A server whose port for events cannot be had: the window says nothing and works as without
+// the live view, a re-read by hand showing the other workstation's change.
+struct LiveViewWithoutEventPort : fixtures::ServerForm {
+    fixtures::PrivateServer privateServer;
+    int heldPort = -1;
+
+    void SetUp() override {
+        // The port the server is told to take for events, held by another listener first.
+        heldPort = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(::bind(heldPort, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ASSERT_EQ(::listen(heldPort, 1), 0);
+        socklen_t length = sizeof address;
+        ::getsockname(heldPort, reinterpret_cast<sockaddr*>(&address), &length);
+        privateServer.stop();
+        std::ofstream(privateServer.address().folder / "firebird.conf", std::ios::app)
+            << "RemoteAuxPort = " << ntohs(address.sin_port) << "\n";
+        privateServer.start();
+        seedSuppliers("insert into FORNECED (CODIGO, NOME, NOMEFANTASIA) values ('0001', 'Alfa Ltda', 'Alfa');\n");
+        fixtures::installHistoryTables(db.file());
+        useServer(privateServer.address());
+        startSignedIn();
+    }
+    void TearDown() override { ::close(heldPort); }
+};
+
+TEST_F(LiveViewWithoutEventPort, SaysNothingAndWorksAsWithoutIt) {
+    fb::Connection(workstationSettings())
+        .executeDirect("insert into FORNECED (CODIGO, NOME, NOMEFANTASIA) values ('0002', 'Beta Ltda', 'Beta')");
+    QTest::qWait(600);
+    EXPECT_EQ(dm->Fornecedor.recordCount(), 1u);
+    dm->Fornecedor.refresh();
+    EXPECT_EQ(dm->Fornecedor.recordCount(), 2u);
+    ASSERT_TRUE(dm->Fornecedor.locateKey(std::string("0001")));
+    dm->Fornecedor.edit();
+    dm->Fornecedor.fieldByName("CIDADE").setAsString("Santos");
+    dm->Fornecedor.post();
+    EXPECT_EQ(queryOne("select CIDADE from FORNECED where CODIGO = '0001'"), "Santos");
+    EXPECT_EQ(take().size(), 0u);
 }
 
 }  // namespace
