@@ -12,8 +12,8 @@
 
 namespace quivanel::app {
 namespace {
-// How often the window looks whether a delivery or an owed re-read can be taken now: the change
-// shows well within a second of its commit, and an idle window does nothing else.
+// How often the window looks whether a delivery or a re-read that had to wait can be taken now;
+// an idle window does nothing else.
 constexpr int kTickMilliseconds = 150;
 }  // namespace
 
@@ -26,8 +26,15 @@ LiveView::LiveView(TFormFormulas& form, data::TDM& dm)
           if (event == ds::DataEvent::StateChanged || event == ds::DataEvent::ActiveChanged) stateChanged();
       }),
       wait_(dm.SQLConnection1, data::kSupplierChangedEvent, [this] {
-          // On the client's thread: only hand over; the window thread takes it at its next tick.
-          QMetaObject::invokeMethod(this, [this] { delivered_ = true; }, Qt::QueuedConnection);
+          // On the client's thread: only hand over. The window thread takes it at once when the
+          // connection is free, else at a later tick.
+          QMetaObject::invokeMethod(
+              this,
+              [this] {
+                  delivered_ = true;
+                  tick();
+              },
+              Qt::QueuedConnection);
       }) {
     notice_->setObjectName("AvisoEdicao");
     notice_->setGeometry(408, 135, 360, 96);  // right of the trade name and address, clear of the edits

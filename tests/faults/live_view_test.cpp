@@ -156,7 +156,7 @@ TEST_F(LiveView, WhileEditingNothingMovesAndTheNoticeTellsWhatTheOtherDid) {
     ASSERT_TRUE(waitFor([&] { return notice->isVisible(); }));
     EXPECT_EQ(notice->text(), text::fromCp1252(data::editedSupplierNotice(data::EditedSupplier::Changed)));
     EXPECT_EQ(dm->Fornecedor.state(), ds::DataSetState::Edit);
-    EXPECT_EQ(form->DBEdit6->text(), QStringLiteral("Campinas"));
+    EXPECT_EQ(form->DBEdit6->text().toStdString(), "Campinas");
     EXPECT_EQ(dm->Fornecedor.recordCount(), 3u);
 
     // Deleted: the notice says so.
