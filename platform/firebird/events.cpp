@@ -37,6 +37,7 @@ void EventWait::release() noexcept {
     generation_ = 0;
     // The buffers belong to the library that made them; a wait on a lost attachment is never
     // delivered again, so they can go with it.
+    std::lock_guard lock(resultMutex_);
     if (eventBuffer_) {
         connection_.library().isc_free(reinterpret_cast<ISC_SCHAR*>(eventBuffer_));
         connection_.library().isc_free(reinterpret_cast<ISC_SCHAR*>(resultBuffer_));
@@ -94,13 +95,13 @@ void EventWait::keepAttachmentUsable() noexcept {
 
 void EventWait::callback(void* self, unsigned short length, const unsigned char* updated) {
     auto* wait = static_cast<EventWait*>(self);
-    {
-        std::lock_guard lock(wait->resultMutex_);
-        // No bytes: the wait ended without an event (the attachment went).
-        if (updated && length > 0 && wait->resultBuffer_)
-            std::memcpy(wait->resultBuffer_, updated, std::min<std::size_t>(length, static_cast<std::size_t>(wait->length_)));
-    }
-    wait->delivered_();
+    // Held throughout, so that a cancel that raced with this delivery waits for its end before
+    // the buffers go.
+    std::lock_guard lock(wait->resultMutex_);
+    // No bytes: the wait ended without an event (the attachment went).
+    if (updated && length > 0 && wait->resultBuffer_)
+        std::memcpy(wait->resultBuffer_, updated, std::min<std::size_t>(length, static_cast<std::size_t>(wait->length_)));
+    if (wait->resultBuffer_) wait->delivered_();
 }
 
 bool EventWait::takeDelivery() {
