@@ -18,8 +18,10 @@ EditedSupplier editedSupplierNow(fb::Connection& connection, const ds::Row& asRe
 std::string editedSupplierNotice(EditedSupplier state) {
     switch (state) {
         case EditedSupplier::Changed:
-            return "Outra esta\xE7\xE3o alterou este fornecedor enquanto ele era editado: a grava\xE7\xE3o ser\xE1 "
-                   "recusada. Cancele a edi\xE7\xE3o para ver os dados atuais e edite-o novamente.";
+            // The store is refused only when the other changed a field this edit changed too.
+            return "Outra esta\xE7\xE3o alterou este fornecedor enquanto ele era editado. Se ela alterou um campo "
+                   "que voc\xEA tamb\xE9m alterou, a grava\xE7\xE3o ser\xE1 recusada; cancele a edi\xE7\xE3o para ver os "
+                   "dados atuais.";
         case EditedSupplier::Deleted:
             return "Outra esta\xE7\xE3o excluiu este fornecedor enquanto ele era editado. Cancele a edi\xE7\xE3o "
                    "para ver a lista atual; para mant\xEA-lo no cadastro, inclua-o novamente.";
