@@ -19,7 +19,6 @@ constexpr int kTickMilliseconds = 150;
 
 LiveView::LiveView(TFormFormulas& form, data::TDM& dm)
     : QObject(&form),
-      form_(form),
       dm_(dm),
       notice_(new QLabel(form.PainelDeFormulas)),
       link_([this](ds::DataEvent event, const std::string&) {

@@ -42,7 +42,6 @@ private:
     bool mayReread() const;
     void checkEdited();
 
-    TFormFormulas& form_;
     data::TDM& dm_;
     QLabel* notice_;
     widgets::DataLink link_;
