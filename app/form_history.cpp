@@ -2,6 +2,7 @@
 
 #include "app/event_hook.h"
 #include "app/form_documents.h"
+#include "app/form_live.h"
 #include "data/history_schema.h"
 #include "data/udm.h"
 #include "platform/text/cp1252.h"
@@ -74,6 +75,7 @@ void TFormFormulas::startHistory(const std::string& workstation) {
                       << historyVersion_;
     updateHistoryButton();
     if (Documentos) Documentos->start(historyVersion_);
+    if (historyVersion_ >= data::kLiveChangesVersion && !findChild<LiveView*>()) new LiveView(*this, *dm_);
 }
 
 bool TFormFormulas::historyUsable() const {

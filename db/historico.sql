@@ -3,8 +3,11 @@
    programs' changes are recorded too, and the merges of duplicate suppliers. Since version 2, the
    qualification of the suppliers: their documents (licences, authorisations) with the scanned
    files, the types every supplier must hold, and the pharmacy's own name and CNPJ for the report.
+   Since version 3, the event of every committed change of FORNECED.
 
-   Version 2 (a database with version 1 is brought to 2 keeping every row). Safe to run again and again: what exists is kept with its rows, and the version
+   Version 1: the history and the merges. Version 2: the qualification (a database with version 1
+   is brought to 2 keeping every row). Version 3: the event of a change, which the workstations
+   showing the register listen for. Safe to run again and again: what exists is kept with its rows, and the version
    only ever grows. It adds tables and a trigger of its own; it creates no column in and changes
    no row of the suite's tables.
 
@@ -245,6 +248,23 @@ BEGIN
     INSERT INTO QUIVANEL_VERSAO (VERSAO, ATUALIZADA) VALUES (2, CURRENT_TIMESTAMP);
   ELSE
     UPDATE QUIVANEL_VERSAO SET VERSAO = 2, ATUALIZADA = CURRENT_TIMESTAMP WHERE VERSAO < 2;
+END^
+SET TERM ; ^
+COMMIT;
+
+/* Version 3: the event. Every committed change of FORNECED posts FORNECED_ALTERADO to the
+   attachments waiting for it, so that the workstations showing the register read it again. A
+   trigger of its own, beside the history's: the event is posted only when the change commits. */
+SET TERM ^ ;
+CREATE OR ALTER TRIGGER QUIVANEL_EVENTO_FORNECED_AIUD FOR FORNECED
+ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 32001
+AS
+BEGIN
+  POST_EVENT 'FORNECED_ALTERADO';
+END^
+EXECUTE BLOCK AS
+BEGIN
+  UPDATE QUIVANEL_VERSAO SET VERSAO = 3, ATUALIZADA = CURRENT_TIMESTAMP WHERE VERSAO < 3;
 END^
 SET TERM ; ^
 COMMIT;

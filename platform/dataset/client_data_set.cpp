@@ -189,6 +189,12 @@ void ClientDataSet::moveBy(long distance) {
 void ClientDataSet::findNearest(std::string_view key) {
     checkBrowseMode();
     if (rows_.empty()) return;
+    current_ = nearestRow(key);
+    bof_ = eof_ = false;
+    scrolled();
+}
+
+std::size_t ClientDataSet::nearestRow(std::string_view key) const {
     const auto index = fieldIndex(orderingField_);
     if (!index) throw DataSetError("Campo de ordena\xE7\xE3o desconhecido: " + orderingField_);
     auto before = [&](const Row& row) {
@@ -196,9 +202,7 @@ void ClientDataSet::findNearest(std::string_view key) {
         return fb::isNull(v) || compareAsDatabase(displayText(v), key) < 0;
     };
     auto it = std::partition_point(rows_.begin(), rows_.end(), before);
-    current_ = it == rows_.end() ? rows_.size() - 1 : static_cast<std::size_t>(it - rows_.begin());
-    bof_ = eof_ = false;
-    scrolled();
+    return it == rows_.end() ? rows_.size() - 1 : static_cast<std::size_t>(it - rows_.begin());
 }
 
 bool ClientDataSet::locateKey(const Value& key) {
@@ -427,6 +431,32 @@ void ClientDataSet::takeBack(const PendingChange& refused) {
 }
 
 void ClientDataSet::refresh() {
+    reread();
+    keepRowNumber(current_);
+    notify(DataEvent::DataSetChanged);
+    if (events.afterRefresh && !rows_.empty()) events.afterRefresh(*this);
+}
+
+void ClientDataSet::refreshFollowingRecord() {
+    checkActive();
+    const auto key = fieldIndex(provider_.keyField());
+    const auto order = fieldIndex(orderingField_);
+    std::optional<std::string> keyText, orderText;
+    if (!rows_.empty() && key) keyText = displayText(rows_[current_][*key]);
+    if (!rows_.empty() && order) orderText = displayText(rows_[current_][*order]);
+    reread();
+    std::size_t row = current_;
+    if (keyText) {
+        auto same = std::find_if(rows_.begin(), rows_.end(), [&](const Row& r) { return displayText(r[*key]) == *keyText; });
+        if (same != rows_.end()) row = static_cast<std::size_t>(same - rows_.begin());
+        else if (orderText) row = nearestRow(*orderText);
+    }
+    keepRowNumber(row);
+    notify(DataEvent::DataSetChanged);
+    if (events.afterRefresh && !rows_.empty()) events.afterRefresh(*this);
+}
+
+void ClientDataSet::reread() {
     checkActive();
     if (!pending_.empty()) throw DataSetError("Must apply updates before refreshing data");
     checkBrowseMode();
@@ -435,9 +465,6 @@ void ClientDataSet::refresh() {
     // editing left pending is not in the database: the rows are read whole, as they stand there.
     if (!pending_.empty()) readMark_ = {};
     readMark_ = provider_.reread(selectSql_, selectParams_, fields_, rows_, readMark_);
-    keepRowNumber(current_);
-    notify(DataEvent::DataSetChanged);
-    if (events.afterRefresh && !rows_.empty()) events.afterRefresh(*this);
 }
 
 std::optional<std::size_t> ClientDataSet::fieldIndex(std::string_view name) const {

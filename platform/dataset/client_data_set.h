@@ -13,7 +13,8 @@
 //  - delete: after-delete, then after-scroll;
 //  - a store that fails once before-store has run (refused, a required field empty, a failed
 //    after-store) runs post-error before its error goes on;
-//  - re-read keeps the row number and runs no after-scroll, then after-re-read when there are rows.
+//  - re-read keeps the row number (or, following the record, its key) and runs no after-scroll,
+//    then after-re-read when there are rows.
 #include "platform/dataset/data_source.h"
 #include "platform/dataset/field.h"
 #include "platform/dataset/provider.h"
@@ -136,6 +137,9 @@ public:
     void appliedWithinCommitted();
     void appliedWithinRolledBack();
     void refresh();  // re-read; refused while changes are pending
+    // The same, keeping the current record's key current rather than its row number (the nearest
+    // by the ordering field when that key has gone), as for changes another user made.
+    void refreshFollowingRecord();
     const ReadMark& lastRead() const { return readMark_; }
 
     // Fields of the current record.
@@ -166,6 +170,8 @@ private:
     void notify(DataEvent event, const std::string& field = {});
     void load(std::size_t keepRow);
     void keepRowNumber(std::size_t keepRow);
+    void reread();
+    std::size_t nearestRow(std::string_view key) const;
     void store();
     void send(const std::function<void(const std::vector<Change>&)>& write);
     void takeBack(const PendingChange& refused);

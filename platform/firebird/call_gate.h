@@ -20,6 +20,10 @@ public:
     // throwing what it threw.
     virtual void run(Connection& connection, const std::function<void()>& call) = 0;
 
+    // True while a call waits in this gate on the thread that gave it (which may meanwhile run
+    // other work of its own, and must then give the connection nothing more).
+    virtual bool waiting() const { return false; }
+
     // True on a thread that is running a call of a gate: nested calls run inline there, so that a
     // whole read passes the gate once, not once a row.
     static bool inside();

@@ -37,6 +37,11 @@ namespace quivanel::fb {
     X(isc_decode_sql_date)          \
     X(isc_decode_sql_time)          \
     X(isc_decode_timestamp)         \
+    X(isc_event_block)              \
+    X(isc_que_events)               \
+    X(isc_event_counts)             \
+    X(isc_cancel_events)            \
+    X(isc_free)                     \
     X(fb_interpret)                 \
     X(fb_cancel_operation)
 

@@ -35,6 +35,7 @@ public:
     WaitingCallGate& operator=(const WaitingCallGate&) = delete;
 
     void run(fb::Connection& connection, const std::function<void()>& call) override;
+    bool waiting() const override { return waiting_; }
 
 private:
     struct Call;

@@ -3,6 +3,7 @@
 #include "data/duplicate_suppliers.h"
 #include "data/history_read.h"
 #include "data/history_schema.h"
+#include "data/live_changes.h"
 #include "data/supplier_merge.h"
 #include "data/table_columns.h"
 #include "platform/firebird/connection.h"
@@ -85,15 +86,29 @@ TEST(HistoryInstall, TwiceFromNothingAddsOnlyItsOwnTablesAndTheProgramFindsTheLa
     fixtures::installHistoryTables(db.file());
     EXPECT_EQ(suiteColumns(db), before);
     fb::Connection connection(db.embeddedSettings());
-    EXPECT_EQ(data::installedHistoryVersion(connection), data::kQualificationVersion);
+    EXPECT_EQ(data::installedHistoryVersion(connection), data::kScriptVersion);
 }
 
 TEST_F(History, RunningTheScriptAgainKeepsTheRowsAndALaterVersion) {
     db.runSql("insert into FORNECED (CODIGO, NOME) values ('0001', 'Alfa');\n"
-              "update QUIVANEL_VERSAO set VERSAO = 3;\n");
+              "update QUIVANEL_VERSAO set VERSAO = 4;\n");
     fixtures::installHistoryTables(db.file());
     EXPECT_EQ(changes("0001"), (std::vector<std::string>{"I SYSDBA <null>"}));
-    EXPECT_EQ(rowsOf(db, "select VERSAO from QUIVANEL_VERSAO"), (std::vector<std::string>{"3"}));
+    EXPECT_EQ(rowsOf(db, "select VERSAO from QUIVANEL_VERSAO"), (std::vector<std::string>{"4"}));
+}
+
+// A database at version 1, before the event of a change: the script brings it to the latest, keeping the
+// history, and from then on a change posts the event beside writing its history.
+TEST_F(History, AVersionOneDatabaseTakesTheEventKeepingItsRows) {
+    db.runSql("insert into FORNECED (CODIGO, NOME) values ('0001', 'Alfa');\n"
+              "drop trigger QUIVANEL_EVENTO_FORNECED_AIUD;\n"
+              "update QUIVANEL_VERSAO set VERSAO = 1;\n");
+    fixtures::installHistoryTables(db.file());
+    EXPECT_EQ(rowsOf(db, "select VERSAO from QUIVANEL_VERSAO"),
+              (std::vector<std::string>{std::to_string(data::kScriptVersion)}));
+    EXPECT_EQ(changes("0001"), (std::vector<std::string>{"I SYSDBA <null>"}));
+    EXPECT_EQ(rowsOf(db, "select count(*) from RDB$TRIGGERS where RDB$TRIGGER_NAME = 'QUIVANEL_EVENTO_FORNECED_AIUD'"),
+              (std::vector<std::string>{"1"}));
 }
 
 // Another program of the suite, on a plain connection of its own: NULLs, the longest texts and

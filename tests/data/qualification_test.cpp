@@ -65,7 +65,7 @@ TEST(QualificationInstall, FromNothingTheLatestVersionWithTheDefaultRequiredType
     fixtures::TestDatabase db;
     fixtures::installHistoryTables(db.file());
     fb::Connection connection(db.embeddedSettings());
-    EXPECT_EQ(data::installedHistoryVersion(connection), data::kQualificationVersion);
+    EXPECT_EQ(data::installedHistoryVersion(connection), data::kScriptVersion);
     EXPECT_EQ(data::requiredTypes(connection), (std::vector<std::string>{"AFE", kSanitaria}));
     EXPECT_FALSE(data::pharmacy(connection));
 }
@@ -84,7 +84,7 @@ TEST(QualificationInstall, OverVersionOneKeepsTheHistoryAndAChangedListOfTypesIs
               (std::vector<std::string>{"I", "A"}));
     {
         fb::Connection connection(db.embeddedSettings());
-        EXPECT_EQ(data::installedHistoryVersion(connection), data::kQualificationVersion);
+        EXPECT_EQ(data::installedHistoryVersion(connection), data::kScriptVersion);
         data::setRequiredTypes(connection, {"AE"});
     }
     fixtures::installHistoryTables(db.file());

@@ -273,3 +273,32 @@ TEST_F(RecordSet, NavigationFlags) {
     set.next();
     EXPECT_EQ(log.size(), 1u);  // past the end a move does nothing more
 }
+
+// Another connection's changes, read again following the record: the same key stays current
+// wherever its row went, the nearest by the ordering field when it was deleted, and no
+// after-scroll runs.
+TEST_F(RecordSet, ReReadFollowingTheRecordKeepsItsKeyOrTheNearest) {
+    seed({{"0001", "Beta"}, {"0002", "Delta"}, {"0003", "Gama"}});
+    set.open();
+    ASSERT_TRUE(set.locateKey(std::string("0002")));
+    fb::Connection other(db.embeddedSettings());
+    other.executeDirect("insert into FORNECED (CODIGO, NOME, NOMEFANTASIA) values ('0004', 'Alfa', 'Alfa')");
+    log.clear();
+    set.refreshFollowingRecord();
+    EXPECT_EQ(current(), "0002");
+    EXPECT_EQ(*set.recNo(), 2u);  // one row before it now
+    EXPECT_TRUE(log.empty());
+
+    other.executeDirect("delete from FORNECED where CODIGO = '0002'");
+    set.refreshFollowingRecord();
+    EXPECT_EQ(current(), "0003");  // Gama, the next after Delta
+
+    other.executeDirect("delete from FORNECED where CODIGO = '0003'");
+    set.refreshFollowingRecord();
+    EXPECT_EQ(current(), "0001");  // nothing after Gama: the last
+
+    other.executeDirect("delete from FORNECED");
+    set.refreshFollowingRecord();
+    EXPECT_TRUE(set.isEmpty());
+    EXPECT_TRUE(log.empty());
+}
