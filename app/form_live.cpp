@@ -61,7 +61,7 @@ bool LiveView::connectionFree() const {
 bool LiveView::mayReread() const {
     const ds::ClientDataSet& suppliers = dm_.Fornecedor;
     return suppliers.active() && suppliers.state() == ds::DataSetState::Browse && !suppliers.hasPendingChanges() &&
-           !dm_.deferReread && !QApplication::activeModalWidget() && connectionFree();
+           !dm_.rereadDeferred() && !QApplication::activeModalWidget() && connectionFree();
 }
 
 void LiveView::tick() {

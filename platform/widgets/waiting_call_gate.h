@@ -35,7 +35,7 @@ public:
     WaitingCallGate& operator=(const WaitingCallGate&) = delete;
 
     void run(fb::Connection& connection, const std::function<void()>& call) override;
-    bool waiting() const override { return waiting_; }
+    bool waiting() const override { return hold_ != nullptr; }  // set for as long as any wait lasts
 
 private:
     struct Call;

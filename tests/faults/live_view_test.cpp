@@ -51,7 +51,7 @@ struct OtherInstance {
     OtherInstance(widgets::MessageService& messages, const std::filesystem::path& folder) {
         form = std::make_unique<app::TFormFormulas>(messages, suiteConfig);
         EXPECT_TRUE(form->FormCreate(folder));
-        dm.emplace(suiteConfig, *form);
+        dm.emplace(suiteConfig, form->windowLink());
         dm->SQLConnection1.setGate(&gate);
         dm->DataModuleCreate(folder);
         form->bindData(*dm);
