@@ -8,6 +8,7 @@
 #include "platform/widgets/message_service.h"
 #include "platform/widgets/reporting_application.h"
 #include "window/export_path.h"
+#include "window/panel_buttons.h"
 #include "window/whole_file.h"
 
 #include <QApplication>
@@ -27,14 +28,6 @@ QString qs(const std::string& cp1252) { return text::fromCp1252(cp1252); }
 
 constexpr const char* kCaption = "Duplicados";
 constexpr int kWidths[12] = {45, 130, 50, 190, 160, 120, 110, 62, 66, 62, 60, 74};
-
-QPushButton* button(QWidget* parent, const char* name, const char* caption, QRect geometry, int height = 11) {
-    auto* b = new QPushButton(qs(caption), parent);
-    b->setObjectName(name);
-    b->setGeometry(geometry);
-    b->setFont(widgets::vclFont("MS Sans Serif", height, true));
-    return b;
-}
 
 std::string rowsText(const data::TradeNameRows& rows) {
     std::string text;
@@ -81,9 +74,9 @@ DuplicatesPanel::DuplicatesPanel(QWidget* parent, fb::Connection& connection, ds
     GradeDuplicados->setGeometry(8, 62, 748, 372);
     for (int c = 0; c < 12; ++c) GradeDuplicados->setColumnWidth(c, kWidths[c]);
 
-    BotManter = button(this, "BotManter", "&Manter este", {8, 442, 150, 34}, 13);
+    BotManter = panelButton(this, "BotManter", "&Manter este", {8, 442, 150, 34}, 13);
     BotManter->setToolTip(qs("Marca o fornecedor escolhido como o que fica"));
-    BotJuntar = button(this, "BotJuntar", "&Juntar ao mantido", {166, 442, 190, 34}, 13);
+    BotJuntar = panelButton(this, "BotJuntar", "&Juntar ao mantido", {166, 442, 190, 34}, 13);
     BotJuntar->setToolTip(qs("Passa os registros do fornecedor escolhido para o mantido e exclui o escolhido"));
     auto* help = new QLabel(qs("Escolha o fornecedor que fica e pressione \"Manter este\"; depois escolha, no mesmo "
                                "grupo, o que ser\xE1 juntado a ele e pressione \"Juntar ao mantido\"."),
@@ -91,14 +84,10 @@ DuplicatesPanel::DuplicatesPanel(QWidget* parent, fb::Connection& connection, ds
     help->setWordWrap(true);
     help->setGeometry(366, 438, 390, 42);
 
-    BotVoltar = button(this, "BotVoltar", "Voltar", {664, 8, 90, 26}, 13);
-    QPalette red = BotVoltar->palette();
-    red.setColor(QPalette::ButtonText, QColor(255, 0, 0));
-    BotVoltar->setPalette(red);
-    BotExportar = button(this, "BotExportar", "Exportar", {568, 8, 90, 26});
+    BotVoltar = backButton(this);
+    BotExportar = panelButton(this, "BotExportar", "Exportar", {568, 8, 90, 26});
     BotExportar->setToolTip(qs("Grava a lista de duplicados num arquivo para planilhas (CSV)"));
 
-    connect(BotVoltar, &QPushButton::clicked, this, &QWidget::hide);
     connect(BotManter, &QPushButton::clicked, this, [this] { manter(); });
     connect(BotJuntar, &QPushButton::clicked, this, [this] { juntar(); });
     connect(BotExportar, &QPushButton::clicked, this, [this] { exportList(); });

@@ -6,6 +6,7 @@
 #include "platform/widgets/reporting_application.h"
 #include "window/csv_export.h"
 #include "window/export_path.h"
+#include "window/panel_buttons.h"
 #include "window/whole_file.h"
 
 #include <QFileDialog>
@@ -22,14 +23,6 @@ namespace {
 QString qs(const std::string& cp1252) { return text::fromCp1252(cp1252); }
 
 constexpr int kWidths[8] = {132, 44, 66, 80, 52, 106, 132, 132};
-
-QPushButton* button(QWidget* parent, const char* name, const char* caption, QRect geometry, int height = 11) {
-    auto* b = new QPushButton(qs(caption), parent);
-    b->setObjectName(name);
-    b->setGeometry(geometry);
-    b->setFont(widgets::vclFont("MS Sans Serif", height, true));
-    return b;
-}
 
 std::size_t changesIn(const std::vector<data::HistoryRow>& rows) {
     std::size_t changes = 0;
@@ -62,7 +55,7 @@ HistoryPanel::HistoryPanel(QWidget* parent, fb::Connection& connection) : QFrame
     const int editLeft = caption->geometry().right() + 6;
     EditProcura->setGeometry(editLeft, 38, 230, 24);
     caption->setBuddy(EditProcura);
-    BotProcurar = button(this, "BotProcurar", "P&rocurar", {editLeft + 236, 37, 90, 26});
+    BotProcurar = panelButton(this, "BotProcurar", "P&rocurar", {editLeft + 236, 37, 90, 26});
     BotProcurar->setToolTip(qs("Mostra o hist\xF3rico dos fornecedores com esse c\xF3" "digo ou que tiveram esse nome, "
                                "inclusive os exclu\xED" "dos e os juntados a outro"));
     Situacao = new QLabel(this);
@@ -85,14 +78,10 @@ HistoryPanel::HistoryPanel(QWidget* parent, fb::Connection& connection) : QFrame
     for (int c = 0; c < 8; ++c) GradeHistorico->setColumnWidth(c, kWidths[c]);
     GradeHistorico->horizontalHeader()->setStretchLastSection(true);
 
-    BotVoltar = button(this, "BotVoltar", "Voltar", {664, 8, 90, 26}, 13);
-    QPalette red = BotVoltar->palette();
-    red.setColor(QPalette::ButtonText, QColor(255, 0, 0));
-    BotVoltar->setPalette(red);
-    BotExportar = button(this, "BotExportar", "Exportar", {568, 8, 90, 26});
+    BotVoltar = backButton(this);
+    BotExportar = panelButton(this, "BotExportar", "Exportar", {568, 8, 90, 26});
     BotExportar->setToolTip(qs("Grava o hist\xF3rico mostrado num arquivo para planilhas (CSV)"));
 
-    connect(BotVoltar, &QPushButton::clicked, this, &QWidget::hide);
     connect(BotProcurar, &QPushButton::clicked, this, [this] { procura(); });
     connect(EditProcura, &QLineEdit::returnPressed, this, [this] { procura(); });
     connect(BotExportar, &QPushButton::clicked, this, [this] { exportList(); });
