@@ -12,6 +12,7 @@
 // TEMPLATE.fdb is the schema database the build makes (build/test-template.fdb). The batch is
 // measured on the embedded engine only; a server given (as run-benchmarks.sh does) is not used.
 #include "bench/format_batch_run.h"
+#include "bench/history_copy.h"
 #include "bench/supplier_rows.h"
 #include "platform/firebird/connection.h"
 #include "platform/firebird/statement.h"
@@ -19,7 +20,6 @@
 #include "platform/widgets/reporting_application.h"
 #include "tests/support/recording_message_service.h"
 
-#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
@@ -79,10 +79,7 @@ fs::path prepareDatabase(const fs::path& templateFile, const fs::path& folder, c
         fill(connection, rows);
         if (indexes) bench::createIndexes(connection);
     }
-    // As support installs them, through isql (the file is not attached here now).
-    const std::string install = "isql-fb -q -b -ch WIN1252 -i '" + std::string(QUIVANEL_HISTORY_SQL) + "' '" +
-                                file.string() + "' >/dev/null";
-    if (history && std::system(install.c_str()) != 0) throw std::runtime_error("db/historico.sql did not install");
+    if (history) bench::installHistory(file);  // as support installs them (the file is not attached now)
     return file;
 }
 

@@ -18,13 +18,17 @@ fs::path fileOf(const fb::ConnectionSettings& settings) {
 
 }  // namespace
 
+void installHistory(const fs::path& database) {
+    const std::string command = "isql-fb -q -b -ch WIN1252 -i '" + std::string(QUIVANEL_HISTORY_SQL) + "' '" +
+                                database.string() + "' >/dev/null";
+    if (std::system(command.c_str()) != 0) throw std::runtime_error("db/historico.sql did not install");
+}
+
 fb::ConnectionSettings withHistory(const fb::ConnectionSettings& settings) {
     const fs::path original = fileOf(settings), copy = original.parent_path() / "bench-historico.fdb";
     if (!fs::exists(copy)) {
         fs::copy_file(original, copy);
-        const std::string command = "isql-fb -q -b -ch WIN1252 -i '" + std::string(QUIVANEL_HISTORY_SQL) + "' '" +
-                                    copy.string() + "' >/dev/null";
-        if (std::system(command.c_str()) != 0) throw std::runtime_error("db/historico.sql did not install");
+        installHistory(copy);
     }
     fb::ConnectionSettings s = settings;
     s.database = settings.database.substr(0, settings.database.size() - original.string().size()) + copy.string();

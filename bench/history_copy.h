@@ -2,7 +2,13 @@
 // A copy of a benchmark's database with the register's own tables (db/historico.sql) installed.
 #include "platform/firebird/connection.h"
 
+#include <filesystem>
+
 namespace quivanel::bench {
+
+// Runs db/historico.sql on the database file `database` (not attached meanwhile), as support does
+// through isql.
+void installHistory(const std::filesystem::path& database);
 
 // Made once beside the original (embedded, before the copy is attached) and reached as `settings`
 // reach the original.

@@ -7,6 +7,7 @@
 //   live_view_bench TEMPLATE.fdb [HOST/PORT PASSWORD]
 #include "bench/bench_run.h"
 #include "bench/bench_window.h"
+#include "bench/history_copy.h"
 #include "bench/supplier_rows.h"
 #include "data/udm.h"
 #include "platform/dataset/client_data_set.h"
@@ -18,7 +19,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -36,14 +36,6 @@ constexpr double kLimitMs = 1000;
 bool overLimit = false;
 widgets::RecordingMessageService* messages = nullptr;
 const std::string kStoredCode = "5000";
-
-void installHistory(const fb::ConnectionSettings& settings) {
-    std::string database = settings.database;
-    if (database.starts_with(':')) database.erase(0, 1);
-    const std::string command = "isql-fb -q -b -ch WIN1252 -i '" + std::string(QUIVANEL_HISTORY_SQL) + "' '" +
-                                database + "' >/dev/null";
-    if (std::system(command.c_str()) != 0) throw std::runtime_error("db/historico.sql did not install");
-}
 
 // TEL of the stored supplier as `window`'s record set holds it.
 std::string telShown(bench::BenchWindow& window) {
@@ -106,7 +98,9 @@ int main(int argc, char** argv) {
                 // A CNPJ that passes its check digits, so that the store is not refused.
                 connection.executeDirect("update FORNECED set CNPJ = '11222333000181' where CODIGO = ?", {kStoredCode});
             }
-            installHistory(settings);
+            std::string database = settings.database;
+            if (database.starts_with(':')) database.erase(0, 1);
+            bench::installHistory(database);
         }
         measure(label, settings);
     });
