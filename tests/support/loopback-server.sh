@@ -28,7 +28,10 @@ start() {
   cp /var/lib/firebird/3.0/system/security3.fdb "$dir/security3.fdb"
   port=
   while [ -z "$port" ]; do
-    candidate=$((20000 + RANDOM % 40000))
+    # Below the system's ephemeral ports (32768 on), which the client and the server's event
+    # connections take at any moment: a port free when looked at there may be taken before the
+    # server binds it.
+    candidate=$((20000 + RANDOM % 12000))
     (echo >"/dev/tcp/127.0.0.1/$candidate") 2>/dev/null || port=$candidate
   done
   password=$(head -c 12 /dev/urandom | od -An -tx1 | tr -d ' \n')
@@ -48,7 +51,7 @@ CONF
   "$here/make-database.sh" "$here/../../db/schema.sql" "$dir/quivanel.fdb"
   setsid /usr/sbin/firebird </dev/null >"$dir/server.log" 2>&1 &
   echo $! > "$dir/pid"
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do  # a loaded machine starts it in more than 10 s now and then
     if echo "select 1 from rdb\$database;" | isql-fb -q "127.0.0.1/$port:$dir/quivanel.fdb" \
          -user SYSDBA -password "$password" >/dev/null 2>&1; then
       printf 'QUIVANEL_SERVER_HOST=127.0.0.1/%s\nQUIVANEL_SERVER_PASSWORD=%s\nQUIVANEL_SERVER_DIR=%s\n' \
