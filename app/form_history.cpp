@@ -4,6 +4,7 @@
 #include "app/form_documents.h"
 #include "app/form_live.h"
 #include "data/history_schema.h"
+#include "data/supplier_change_log.h"
 #include "data/udm.h"
 #include "platform/text/cp1252.h"
 #include "platform/widgets/data_link.h"
@@ -75,6 +76,7 @@ void TFormFormulas::startHistory(const std::string& workstation) {
                       << historyVersion_;
     updateHistoryButton();
     if (Documentos) Documentos->start(historyVersion_);
+    dm_->Fornecedor.useChangeLog(historyVersion_ >= data::kChangeLogVersion ? data::supplierChangeLog() : nullptr);
     if (historyVersion_ >= data::kLiveChangesVersion && !findChild<LiveView*>()) new LiveView(*this, *dm_);
 }
 

@@ -16,8 +16,9 @@ namespace quivanel::data {
 inline constexpr int kHistoryVersion = 1;
 // From this version on, the suppliers' documents and the pharmacy's own data (qualification).
 inline constexpr int kQualificationVersion = 2;
-// The version db/historico.sql brings a database to (version 3 adds the event of a change).
-inline constexpr int kScriptVersion = 3;
+// The version db/historico.sql brings a database to (version 3 adds the event of a change, version
+// 4 what lets a re-read take only the suppliers the history lists).
+inline constexpr int kScriptVersion = 4;
 
 // The version installed in the database, 0 when the tables are not all there: one query of the
 // catalogue and, when they are, one of the version table.

@@ -3,11 +3,13 @@
    programs' changes are recorded too, and the merges of duplicate suppliers. Since version 2, the
    qualification of the suppliers: their documents (licences, authorisations) with the scanned
    files, the types every supplier must hold, and the pharmacy's own name and CNPJ for the report.
-   Since version 3, the event of every committed change of FORNECED.
+   Since version 3, the event of every committed change of FORNECED. Since version 4, what lets a
+   workstation read again only the suppliers changed since its last read.
 
    Version 1: the history and the merges. Version 2: the qualification (a database with version 1
    is brought to 2 keeping every row). Version 3: the event of a change, which the workstations
-   showing the register listen for. Safe to run again and again: what exists is kept with its rows, and the version
+   showing the register listen for. Version 4: the history's rows found by the transaction that
+   wrote them, and the number that moves whenever the history may have missed or lost a change. Safe to run again and again: what exists is kept with its rows, and the version
    only ever grows. It adds tables and a trigger of its own; it creates no column in and changes
    no row of the suite's tables.
 
@@ -45,6 +47,13 @@ BEGIN
         NOME         VARCHAR(40),
         NOMEFANTASIA VARCHAR(40),
         TRANSACAO    BIGINT)';
+
+  /* Since version 4: moves whenever the history may have missed or lost a change (a row of it
+     deleted or changed, a change the trigger could not record, the trigger or the table altered),
+     so that a workstation that reads only the suppliers changed since its last read knows when
+     it must read them all. A sequence: it moves even when what moved it is rolled back. */
+  IF (NOT EXISTS (SELECT 1 FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = 'QUIVANEL_HIST_LACUNA')) THEN
+    EXECUTE STATEMENT 'CREATE SEQUENCE QUIVANEL_HIST_LACUNA';
 
   /* One row per column a change gave another value: as stored before and after (NULL for none). */
   IF (NOT EXISTS (SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'QUIVANEL_HIST_CAMPO')) THEN
@@ -155,6 +164,13 @@ BEGIN
         CAST(OLD.PRAZO_PAGAMENTO AS VARCHAR(11)), CAST(NEW.PRAZO_PAGAMENTO AS VARCHAR(11)));
     WHEN ANY DO
     BEGIN
+      /* A change the history misses: whoever reads only what the history lists reads everything. */
+      BEGIN
+        ID = GEN_ID(QUIVANEL_HIST_LACUNA, 1);
+        WHEN ANY DO
+        BEGIN
+        END
+      END
     END
   END
 END^
@@ -165,6 +181,7 @@ COMMIT;
    without any on these tables still have their changes recorded. */
 GRANT INSERT ON QUIVANEL_HIST_FORNECED TO TRIGGER QUIVANEL_HIST_FORNECED_AIUD;
 GRANT INSERT ON QUIVANEL_HIST_CAMPO TO TRIGGER QUIVANEL_HIST_FORNECED_AIUD;
+GRANT USAGE ON SEQUENCE QUIVANEL_HIST_LACUNA TO TRIGGER QUIVANEL_HIST_FORNECED_AIUD;
 COMMIT;
 
 /* Version 2: the suppliers' documents. One row per document of a supplier (CODIGO): its type,
@@ -265,6 +282,56 @@ END^
 EXECUTE BLOCK AS
 BEGIN
   UPDATE QUIVANEL_VERSAO SET VERSAO = 3, ATUALIZADA = CURRENT_TIMESTAMP WHERE VERSAO < 3;
+END^
+SET TERM ; ^
+COMMIT;
+
+/* Version 4: a workstation reads again only the suppliers changed since its last read. Every
+   change that read could not see was written by a transaction still active when it began, or by
+   a later one: the history's rows of the transactions numbered from the oldest one active then
+   name them all, found through this index instead of a pass over FORNECED. */
+SET TERM ^ ;
+EXECUTE BLOCK AS
+BEGIN
+  IF (NOT EXISTS (SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'IX_QUIVANEL_HIST_FORNECED_TRA')) THEN
+    EXECUTE STATEMENT 'CREATE INDEX IX_QUIVANEL_HIST_FORNECED_TRA ON QUIVANEL_HIST_FORNECED (TRANSACAO)';
+END^
+SET TERM ; ^
+COMMIT;
+
+/* The history loses a change when its rows are deleted or changed (support emptying it), and may
+   miss some when its trigger or its table is altered, dropped or switched off: each moves
+   QUIVANEL_HIST_LACUNA. */
+SET TERM ^ ;
+CREATE OR ALTER TRIGGER QUIVANEL_HIST_LACUNA_AUD FOR QUIVANEL_HIST_FORNECED
+ACTIVE AFTER UPDATE OR DELETE POSITION 0
+AS
+  DECLARE N BIGINT;
+BEGIN
+  N = GEN_ID(QUIVANEL_HIST_LACUNA, 1);
+END^
+
+CREATE OR ALTER TRIGGER QUIVANEL_HIST_LACUNA_DDL
+ACTIVE AFTER ALTER TABLE OR DROP TABLE OR ALTER TRIGGER OR DROP TRIGGER OR ALTER INDEX OR DROP INDEX POSITION 0
+AS
+  DECLARE N BIGINT;
+BEGIN
+  IF (RDB$GET_CONTEXT('DDL_TRIGGER', 'OBJECT_NAME') IN
+      ('QUIVANEL_HIST_FORNECED', 'QUIVANEL_HIST_CAMPO', 'QUIVANEL_HIST_FORNECED_AIUD', 'IX_QUIVANEL_HIST_FORNECED_TRA'))
+  THEN
+    N = GEN_ID(QUIVANEL_HIST_LACUNA, 1);
+END^
+SET TERM ; ^
+COMMIT;
+
+GRANT USAGE ON SEQUENCE QUIVANEL_HIST_LACUNA TO TRIGGER QUIVANEL_HIST_LACUNA_AUD;
+GRANT USAGE ON SEQUENCE QUIVANEL_HIST_LACUNA TO TRIGGER QUIVANEL_HIST_LACUNA_DDL;
+COMMIT;
+
+SET TERM ^ ;
+EXECUTE BLOCK AS
+BEGIN
+  UPDATE QUIVANEL_VERSAO SET VERSAO = 4, ATUALIZADA = CURRENT_TIMESTAMP WHERE VERSAO < 4;
 END^
 SET TERM ; ^
 COMMIT;

@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -72,6 +73,8 @@ public:
     const std::string& orderingField() const { return orderingField_; }
 
     void attach(DataSource* source) { source_ = source; }
+    // The table's change log, through which the re-reads take only the rows it lists (nullptr: none).
+    void useChangeLog(std::shared_ptr<const ChangeLog> log) { provider_.useChangeLog(std::move(log)); }
 
     // Lifecycle.
     void open();

@@ -61,6 +61,14 @@ std::optional<RowMerge> planMerge(const std::vector<Row>& cache, std::vector<Row
     return merge;
 }
 
+RowMerge planKeyedMerge(const std::vector<Row>& cache, std::vector<Row> found, const std::vector<Value>& keys,
+                        std::size_t key, std::size_t orderColumn) {
+    RowMerge merge{std::move(found), {}, orderColumn};
+    for (std::size_t i = 0; i < cache.size(); ++i)
+        if (std::find(keys.begin(), keys.end(), cache[i][key]) != keys.end()) merge.replaced.push_back(i);
+    return merge;
+}
+
 void applyMerge(std::vector<Row>& cache, RowMerge merge) {
     std::size_t kept = 0, next = 0;
     for (std::size_t i = 0; i < cache.size(); ++i) {

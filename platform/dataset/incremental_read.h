@@ -27,6 +27,7 @@ struct RowMerge {
     std::vector<Row> changed;
     std::vector<std::size_t> replaced;  // ascending, each once
     std::size_t orderColumn = 0;
+    bool listedByLog = false;  // the changed rows are those a change log listed
 };
 
 // Plans the merge of `changed` into `cache`, which holds the rows in the statement's order by
@@ -35,6 +36,12 @@ struct RowMerge {
 // deleted meanwhile (the merged cache would hold exactly as many rows); otherwise nothing.
 std::optional<RowMerge> planMerge(const std::vector<Row>& cache, std::vector<Row> changed, std::size_t key,
                                   std::size_t orderColumn, std::int64_t tableRows);
+// Plans the merge of the rows a change log listed: every cached row whose key is one of `keys`
+// (each key written since, perhaps more) goes, and `found`, the rows those keys hold now, join
+// the cache at their places in the order. Nothing deleted meanwhile can be missed: a deleted
+// row's key is listed and holds no row.
+RowMerge planKeyedMerge(const std::vector<Row>& cache, std::vector<Row> found, const std::vector<Value>& keys,
+                        std::size_t key, std::size_t orderColumn);
 // Carries out a merge planned on `cache` as it still stands.
 void applyMerge(std::vector<Row>& cache, RowMerge merge);
 

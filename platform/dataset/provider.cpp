@@ -15,6 +15,8 @@ namespace quivanel::ds {
 namespace {
 
 constexpr auto kRecordSet = trace::Layer::RecordSet;
+// More changed rows than this are read faster with everything else.
+constexpr std::size_t kMostChanged = 64;
 
 std::string rowsText(std::size_t n) { return std::to_string(n) + (n == 1 ? " row" : " rows"); }
 
@@ -116,8 +118,9 @@ ReadResult Provider::read(const std::string& selectSql, const fb::Params& params
 
 ReadResult Provider::readInline(const std::string& selectSql, const fb::Params& params) const {
     fb::Transaction transaction = connection_.startTransaction(fb::TransactionKind::Snapshot);
+    const auto seal = sealOf(transaction);
     ReadResult result = readAll(transaction, selectSql, params);
-    result.mark = {transaction.oldestActive(), connection_.generation(), result.rows.size()};
+    result.mark = {transaction.oldestActive(), connection_.generation(), result.rows.size(), seal};
     transaction.commit();
     return result;
 }
@@ -136,6 +139,7 @@ ReadMark Provider::reread(const std::string& selectSql, const fb::Params& params
     // The window paints from the cache while the gate's worker reads: it changes here, on the
     // cache's own thread, once the reading has ended.
     const bool incremental = !found.whole;
+    const bool listed = incremental && found.merge.listedByLog;
     if (found.whole) {
         fields = std::move(found.whole->fields);
         rows = std::move(found.whole->rows);
@@ -143,7 +147,9 @@ ReadMark Provider::reread(const std::string& selectSql, const fb::Params& params
         applyMerge(rows, std::move(found.merge));
     }
     trace::line(kRecordSet, [&] {
-        return "re-read " + table_ + (incremental ? ", only the rows written since: " : " whole: ") +
+        return "re-read " + table_ +
+               (listed ? ", only the rows its change log lists: " : incremental ? ", only the rows written since: "
+                                                                                : " whole: ") +
                rowsText(found.mark.rowsFetched) + " read, " + rowsText(rows.size()) + " held, in " +
                trace::since(start);
     });
@@ -154,9 +160,9 @@ Provider::Reread Provider::rereadInline(const std::string& selectSql, const fb::
                                         const std::vector<FieldDef>& fields, const std::vector<Row>& rows,
                                         const ReadMark& since) const {
     fb::Transaction transaction = connection_.startTransaction(fb::TransactionKind::Snapshot);
-    Reread found{{transaction.oldestActive(), connection_.generation()}, std::nullopt, {}};
+    Reread found{{transaction.oldestActive(), connection_.generation(), 0, sealOf(transaction)}, std::nullopt, {}};
     if (since.valid() && since.generation == found.mark.generation && params.empty()) {
-        if (auto merge = readChanges(transaction, selectSql, fields, rows, since)) {
+        if (auto merge = readChanges(transaction, selectSql, fields, rows, since, found.mark.logSeal)) {
             transaction.commit();
             found.mark.rowsFetched = merge->changed.size();
             found.merge = std::move(*merge);
@@ -169,16 +175,28 @@ Provider::Reread Provider::rereadInline(const std::string& selectSql, const fb::
     return found;
 }
 
+// Read first in every read of a provider with a change log: a log whose seal moved between two
+// reads may have lost what was written between them. A log that cannot be read is no log.
+std::optional<std::int64_t> Provider::sealOf(fb::Transaction& transaction) const {
+    if (!log_) return std::nullopt;
+    try {
+        return log_->seal(transaction);
+    } catch (const fb::Error& error) {
+        trace::line(kRecordSet, [&] { return "change log of " + table_ + " not read: " + error.what(); });
+        return std::nullopt;
+    }
+}
+
 std::optional<RowMerge> Provider::readChanges(fb::Transaction& transaction, const std::string& selectSql,
                                               const std::vector<FieldDef>& fields, const std::vector<Row>& rows,
-                                              const ReadMark& since) const {
+                                              const ReadMark& since, const std::optional<std::int64_t>& sealNow) const {
     const auto plain = parsePlainSelect(selectSql);
     if (!plain || text::upperAscii(plain->table) != text::upperAscii(table_)) return std::nullopt;
     const auto key = indexOfField(fields, keyField_), order = indexOfField(fields, plain->orderBy);
     if (!key || !order) return std::nullopt;
+    if (sealNow && sealNow == since.logSeal)
+        if (auto merge = readLoggedChanges(transaction, *plain, fields, rows, *key, *order, since)) return merge;
 
-    // More changed rows than this are read faster with everything else.
-    constexpr std::size_t kMostChanged = 64;
     constexpr std::size_t kLocationSize = 8;
     // One pass over the table that reads no column: how many rows it holds and where the rows
     // written since lie (each row's location, RDB$DB_KEY, is eight bytes). The locations come as
@@ -205,6 +223,34 @@ std::optional<RowMerge> Provider::readChanges(fb::Transaction& transaction, cons
         }
     }
     return planMerge(rows, std::move(changed), *key, *order, tableRows);
+}
+
+// The rows the change log lists, each read by its key: no pass over the table. Every row written
+// since the last read was written by a transaction numbered at or above the oldest one active when
+// that read began, and the log lists it, deleted or not.
+std::optional<RowMerge> Provider::readLoggedChanges(fb::Transaction& transaction, const PlainSelect& plain,
+                                                    const std::vector<FieldDef>& fields, const std::vector<Row>& rows,
+                                                    std::size_t key, std::size_t order, const ReadMark& since) const {
+    std::optional<std::vector<Value>> keys;
+    try {
+        keys = log_->keysWrittenSince(transaction, since.oldestActive, kMostChanged);
+    } catch (const fb::Error& error) {
+        trace::line(kRecordSet, [&] { return "change log of " + table_ + " not read: " + error.what(); });
+    }
+    if (!keys) return std::nullopt;
+    std::vector<Row> found;
+    if (!keys->empty()) {
+        fb::Statement row(transaction,
+                          "select " + plain.columns + " from " + plain.table + " where " + keyField_ + " = ?");
+        if (row.columns().size() != fields.size()) return std::nullopt;
+        for (const Value& written : *keys) {
+            row.execute({written});
+            if (row.fetch()) found.push_back(rowOf(row, fields));
+        }
+    }
+    RowMerge merge = planKeyedMerge(rows, std::move(found), *keys, key, order);
+    merge.listedByLog = true;
+    return merge;
 }
 
 void Provider::apply(const std::vector<FieldDef>& fields, const std::vector<Change>& changes) const {

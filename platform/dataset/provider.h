@@ -3,10 +3,12 @@
 // read), and writes a record set's pending changes back in one transaction, each row located by
 // its key and by the values read of the columns it changes (an update) or of all its columns (a
 // delete).
+#include "platform/dataset/change_log.h"
 #include "platform/dataset/field.h"
 #include "platform/dataset/incremental_read.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +34,7 @@ struct ReadMark {
     std::int64_t oldestActive = -1;  // none: the next read reads everything
     std::uint64_t generation = 0;    // of the attachment it was read on
     std::size_t rowsFetched = 0;     // every row, or only those written since the previous read
+    std::optional<std::int64_t> logSeal;  // the change log's seal when the read began; none: no log
     bool valid() const { return oldestActive >= 0; }
 };
 
@@ -48,14 +51,19 @@ public:
     const std::string& table() const { return table_; }
     const std::string& keyField() const { return keyField_; }
 
+    // The table's change log, through which a re-read takes only the rows it lists (nullptr:
+    // none, the re-read finds them by their record versions).
+    void useChangeLog(std::shared_ptr<const ChangeLog> log) { log_ = std::move(log); }
+
     // All rows, in one read-only snapshot.
     ReadResult read(const std::string& selectSql, const fb::Params& params = {}) const;
 
     // Brings `fields` and `rows`, read by the same statement at `since` and changed since then only
     // by changes applied through this provider, to exactly what a full read gives now, in the
     // statement's order (rows of equal ordering value in any order). For a plain statement over
-    // this provider's table it reads only the rows written since, and a count that proves no row
-    // was deleted; whenever it cannot prove the result it reads everything. Returns the new mark;
+    // this provider's table it reads only the rows written since: those the change log lists,
+    // when its seal proves it whole; otherwise those whose record version is recent, and a count
+    // that proves no row was deleted. Whenever it cannot prove the result it reads everything. Returns the new mark;
     // on an error `fields` and `rows` are left as they were. The reading may run on the gate's
     // worker, which only reads `fields` and `rows`: they change on the calling thread, after it.
     ReadMark reread(const std::string& selectSql, const fb::Params& params, std::vector<FieldDef>& fields,
@@ -81,13 +89,18 @@ private:
     struct Reread;
     Reread rereadInline(const std::string& selectSql, const fb::Params& params, const std::vector<FieldDef>& fields,
                         const std::vector<Row>& rows, const ReadMark& since) const;
+    std::optional<std::int64_t> sealOf(fb::Transaction& transaction) const;
     std::optional<RowMerge> readChanges(fb::Transaction& transaction, const std::string& selectSql,
                                         const std::vector<FieldDef>& fields, const std::vector<Row>& rows,
-                                        const ReadMark& since) const;
+                                        const ReadMark& since, const std::optional<std::int64_t>& sealNow) const;
+    std::optional<RowMerge> readLoggedChanges(fb::Transaction& transaction, const PlainSelect& plain,
+                                              const std::vector<FieldDef>& fields, const std::vector<Row>& rows,
+                                              std::size_t key, std::size_t order, const ReadMark& since) const;
 
     fb::Connection& connection_;
     std::string table_;
     std::string keyField_;
+    std::shared_ptr<const ChangeLog> log_;
 };
 
 }  // namespace quivanel::ds
