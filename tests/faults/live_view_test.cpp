@@ -137,6 +137,9 @@ TEST_F(LiveView, EachInstanceShowsTheOthersInsertsChangesAndDeletesKeepingItsSup
 }
 
 TEST_F(LiveView, WhileEditingNothingMovesAndTheNoticeTellsWhatTheOtherDid) {
+    // The user types in this window, which the other's start left inactive: a field typed into
+    // without ever having had the focus would show the record's value again on the activation.
+    fixtures::showActive(*form);
     ASSERT_TRUE(dm->Fornecedor.locateKey(std::string("0001")));
     form->DBEdit6->setFocus();
     form->DBEdit6->selectAll();
