@@ -7,7 +7,8 @@
 // - at 9999 and at 1,000 suppliers, each against its one-row floor measured on the same database
 //   (the checks, the update and its commit with the triggers firing, a read of the one row): the
 //   cost of a store no longer grows with the register. Fails when either is over 1.3 times.
-// Embedded and over loopback.
+// Embedded and over loopback. With QT_LOGGING_RULES="quivanel.*=true" the program's trace tells
+// what each statement of a store took.
 //
 //   history_store_bench TEMPLATE.fdb [HOST/PORT PASSWORD]
 #include "bench/bench_run.h"
@@ -20,6 +21,7 @@
 #include "data/udm.h"
 #include "platform/firebird/connection.h"
 #include "platform/widgets/reporting_application.h"
+#include "platform/widgets/trace_categories.h"
 #include "tests/support/recording_message_service.h"
 
 #include <chrono>
@@ -38,7 +40,7 @@ using namespace quivanel;
 
 namespace {
 
-constexpr int kRounds = 21;
+constexpr int kRounds = 31;
 constexpr double kLimit = 1.3;
 constexpr int kSmallerRegister = 1000;
 bool overLimit = false;
@@ -140,6 +142,7 @@ int main(int argc, char** argv) {
     widgets::RecordingMessageService recording;
     application.setMessageService(&recording);
     messages = &recording;
+    widgets::installTrace();  // QT_LOGGING_RULES="quivanel.*=true" shows where a store's time goes
     const int result = bench::runOnSuppliers(argc, argv, [](const char* label, const fb::ConnectionSettings& settings) {
         if (std::string(label) == "embedded") {
             fb::Connection connection(settings);
