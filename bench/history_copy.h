@@ -1,5 +1,6 @@
 #pragma once
 // A copy of a benchmark's database with the register's own tables (db/historico.sql) installed.
+#include "bench/supplier_rows.h"
 #include "platform/firebird/connection.h"
 
 #include <filesystem>
@@ -11,7 +12,8 @@ namespace quivanel::bench {
 void installHistory(const std::filesystem::path& database);
 
 // Made once beside the original (embedded, before the copy is attached) and reached as `settings`
-// reach the original.
-fb::ConnectionSettings withHistory(const fb::ConnectionSettings& settings);
+// reach the original. With `suppliers` fewer than the original holds, the copy keeps only that
+// many, those of the codes around the middle one (5000), as a smaller pharmacy's register.
+fb::ConnectionSettings withHistory(const fb::ConnectionSettings& settings, int suppliers = kSupplierRows);
 
 }  // namespace quivanel::bench

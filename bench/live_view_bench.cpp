@@ -1,27 +1,38 @@
-// How soon another workstation's store shows on a window that only browses: two real windows
-// (offscreen) on one database with the register's own tables (db/historico.sql, whose trigger
-// posts the event of a change) at 9999 suppliers; one stores an edit, the other is watched until
-// its record set holds the new value. Timed from before the store began, so the store itself is
-// counted too. Embedded and over loopback. Fails when the median passes one second.
+// How soon another workstation's committed change shows on a window that only browses: a real
+// window (offscreen) on a database with the register's own tables (db/historico.sql at its
+// version, whose trigger posts the event of a change and writes the history the record set
+// re-reads by) at 9999 suppliers, signed in as the program signs in. Another attachment, set up as
+// a workstation's, updates a supplier and commits; the time runs from the commit's return until
+// the window's record set holds the new value. The other workstation is a bare attachment rather
+// than a second window in this process, whose own store and re-read would hold the one window
+// thread the watched window needs. Embedded and over loopback. Fails when the median passes one
+// second, or when a re-read of the watched window was not one of only what the history lists.
 //
 //   live_view_bench TEMPLATE.fdb [HOST/PORT PASSWORD]
 #include "bench/bench_run.h"
 #include "bench/bench_window.h"
 #include "bench/history_copy.h"
 #include "bench/supplier_rows.h"
+#include "data/history_schema.h"
+#include "data/supplier_change_log.h"
 #include "data/udm.h"
 #include "platform/dataset/client_data_set.h"
 #include "platform/firebird/connection.h"
+#include "platform/firebird/statement.h"
+#include "platform/firebird/transaction.h"
+#include "platform/trace/trace.h"
 #include "platform/widgets/reporting_application.h"
 #include "tests/support/recording_message_service.h"
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <unistd.h>
@@ -37,6 +48,17 @@ bool overLimit = false;
 widgets::RecordingMessageService* messages = nullptr;
 const std::string kStoredCode = "5000";
 
+// Counts the supplier record set's re-reads by how they read, from the record set's trace.
+class RereadCount final : public trace::Sink {
+public:
+    bool enabled(trace::Layer layer) const noexcept override { return layer == trace::Layer::RecordSet; }
+    void write(trace::Layer, std::string_view line) noexcept override {
+        if (!line.starts_with("re-read FORNECED")) return;
+        ++(line.find("only the rows its change log lists") != std::string_view::npos ? listed : other);
+    }
+    int listed = 0, other = 0;
+};
+
 // TEL of the stored supplier as `window`'s record set holds it.
 std::string telShown(bench::BenchWindow& window) {
     ds::ClientDataSet& suppliers = window.dm.Fornecedor;
@@ -46,38 +68,51 @@ std::string telShown(bench::BenchWindow& window) {
     return {};
 }
 
-double storeAndWatch(bench::BenchWindow& storing, bench::BenchWindow& watching, const std::string& tel) {
-    ds::ClientDataSet& suppliers = storing.dm.Fornecedor;
-    if (!suppliers.locateKey(kStoredCode)) throw std::runtime_error("supplier " + kStoredCode + " not found");
-    suppliers.edit();
-    suppliers.fieldByName("TEL").setAsString(tel);
-    const auto start = std::chrono::steady_clock::now();
-    suppliers.post();
-    auto elapsed = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(); };
+// Milliseconds from the other workstation's commit to the new TEL in the watched record set.
+double commitAndWatch(fb::Connection& other, bench::BenchWindow& watching, const std::string& tel) {
+    {
+        fb::Transaction transaction = other.startTransaction();
+        fb::Statement update(transaction, "update FORNECED set TEL = ? where CODIGO = ?");
+        update.execute({tel, kStoredCode});
+        transaction.commit();
+    }
+    const auto committed = std::chrono::steady_clock::now();
+    auto elapsed = [&] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - committed).count();
+    };
     while (telShown(watching) != tel) {
-        if (elapsed() > 10 * kLimitMs) throw std::runtime_error("the store did not show on the other window");
+        if (elapsed() > 10 * kLimitMs) throw std::runtime_error("the change did not show on the window");
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     }
     const double ms = elapsed();
-    if (!messages->recorded.empty()) throw std::runtime_error("the store showed: " + messages->recorded.front().text);
+    if (!messages->recorded.empty()) throw std::runtime_error("the window showed: " + messages->recorded.front().text);
     return ms;
 }
 
 void measure(const char* label, const fb::ConnectionSettings& settings) {
     const fs::path folder = fs::temp_directory_path() / ("quivanel-live-bench-" + std::to_string(getpid()) + label);
-    bench::BenchWindow storing(folder / "storing", settings, *messages), watching(folder / "watching", settings, *messages);
-    storing.form.startHistory("01");  // as the sign-in does: the live view starts
-    watching.form.startHistory("02");
-    storeAndWatch(storing, watching, "(11) 0000-0000");  // everything prepared and read once
+    bench::BenchWindow watching(folder / "watching", settings, *messages);
+    watching.form.startHistory("01");  // as the sign-in does: the live view starts, the change log is on
+    if (watching.form.historyVersion() < data::kChangeLogVersion)
+        throw std::runtime_error("the register's own tables are not at the version of the change log");
+    fb::Connection other(settings);
+    data::setHistorySession(other, "OUTRA", "02");
+
+    RereadCount rereads;
+    trace::install(&rereads);
+    commitAndWatch(other, watching, "(11) 0000-0000");  // everything prepared and read once
     std::vector<double> shown;
     for (int round = 1; round <= kRounds; ++round)
-        shown.push_back(storeAndWatch(storing, watching, "(11) 4444-" + std::to_string(1000 + round)));
+        shown.push_back(commitAndWatch(other, watching, "(11) 4444-" + std::to_string(1000 + round)));
+    trace::install(nullptr);
+    if (rereads.other != 0 || rereads.listed == 0)
+        throw std::runtime_error(std::to_string(rereads.other) + " of the window's re-reads did not read by the history");
     const double median = bench::median(shown);
     overLimit = overLimit || median > kLimitMs;
-    std::printf("%s: another workstation's store of an edit visible at %d suppliers, median of %d rounds: %.1f ms "
-                "from before the store began%s\n",
-                label, bench::kSupplierRows, kRounds, median,
-                median > kLimitMs ? "  over the 1 s limit" : "");
+    std::printf("%s: another workstation's committed change visible at %d suppliers, median of %d rounds: %.1f ms "
+                "from its commit (max %.1f ms; %d re-reads, each of only what the history lists)%s\n",
+                label, bench::kSupplierRows, kRounds, median, *std::max_element(shown.begin(), shown.end()),
+                rereads.listed, median > kLimitMs ? "  over the 1 s limit" : "");
     std::fflush(stdout);
 }
 
@@ -95,8 +130,6 @@ int main(int argc, char** argv) {
             {
                 fb::Connection connection(settings);
                 bench::createIndexes(connection);
-                // A CNPJ that passes its check digits, so that the store is not refused.
-                connection.executeDirect("update FORNECED set CNPJ = '11222333000181' where CODIGO = ?", {kStoredCode});
             }
             std::string database = settings.database;
             if (database.starts_with(':')) database.erase(0, 1);

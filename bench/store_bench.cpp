@@ -8,8 +8,8 @@
 //   store_bench TEMPLATE.fdb [HOST/PORT PASSWORD]
 #include "bench/bench_run.h"
 #include "bench/bench_window.h"
+#include "bench/store_floor.h"
 #include "bench/supplier_rows.h"
-#include "data/table_columns.h"
 #include "data/udm.h"
 #include "platform/firebird/connection.h"
 #include "platform/firebird/statement.h"
@@ -42,9 +42,7 @@ widgets::RecordingMessageService* messages = nullptr;
 // The supplier stored again and again, with a CNPJ that passes its check digits.
 const std::string kStoredCode = "5000";
 const std::string kStoredCnpj = "11222333000181";
-constexpr const char* kSameTradeNameSql = "select CODIGO from FORNECED where upper(NOMEFANTASIA) = upper(?)";
 constexpr const char* kNewCodeSql = "Select Codigo From FORNECED ORDER BY CODIGO DESC";
-const std::string kOneRowSql = "select " + data::supplierColumnList() + " from FORNECED where CODIGO = ?";
 
 double millisecondsOf(const std::function<void()>& work) {
     const auto start = std::chrono::steady_clock::now();
@@ -52,38 +50,10 @@ double millisecondsOf(const std::function<void()>& work) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-void fetchAll(fb::Statement& statement, const fb::Params& params = {}) {
-    statement.execute(params);
-    while (statement.fetch()) {
-    }
-}
-
 std::string cnpjFor(int n) {
     char twelve[16];
     std::snprintf(twelve, sizeof twelve, "%08d0001", 20000000 + n * 7);
     return bench::withCheckDigits(twelve);
-}
-
-// What a store must do in the database, and no more.
-void floorStore(fb::Connection& connection, const std::string& tel) {
-    {
-        fb::Transaction transaction = connection.startTransaction(fb::TransactionKind::ReadOnly);
-        fb::Statement cnpj(transaction, window::cnpjUniquenessSql(kStoredCnpj));
-        fetchAll(cnpj);
-        fb::Statement name(transaction, kSameTradeNameSql);
-        fetchAll(name, {std::string("INSUMOS FARMA 5000")});
-        transaction.commit();
-    }
-    {
-        fb::Transaction transaction = connection.startTransaction();
-        fb::Statement update(transaction, "update FORNECED set TEL = ? where CODIGO = ?");
-        update.execute({tel, kStoredCode});
-        transaction.commit();
-    }
-    fb::Transaction transaction = connection.startTransaction(fb::TransactionKind::ReadOnly);
-    fb::Statement row(transaction, kOneRowSql);
-    fetchAll(row, {kStoredCode});
-    transaction.commit();
 }
 
 void floorInsert(fb::Connection& connection, int n) {
@@ -100,9 +70,9 @@ void floorInsert(fb::Connection& connection, int n) {
         while (codes.fetch()) {
         }
         fb::Statement cnpj(transaction, window::cnpjUniquenessSql(cnpjFor(n)));
-        fetchAll(cnpj);
-        fb::Statement same(transaction, kSameTradeNameSql);
-        fetchAll(same, {text::upperAscii(name)});
+        bench::fetchAll(cnpj);
+        fb::Statement same(transaction, bench::kSameTradeNameSql);
+        bench::fetchAll(same, {text::upperAscii(name)});
         transaction.commit();
     }
     {
@@ -113,8 +83,8 @@ void floorInsert(fb::Connection& connection, int n) {
     }
     {
         fb::Transaction transaction = connection.startTransaction(fb::TransactionKind::ReadOnly);
-        fb::Statement row(transaction, kOneRowSql);
-        fetchAll(row, {code});
+        fb::Statement row(transaction, bench::oneRowSql());
+        bench::fetchAll(row, {code});
         transaction.commit();
     }
     connection.executeDirect("delete from FORNECED where CODIGO = ?", {code});  // not timed
@@ -189,14 +159,14 @@ void compare(const char* label, const fb::ConnectionSettings& settings) {
 
     // Everything prepared and read once before the timing.
     store("(11) 0000-0000");
-    floorStore(floor, "(11) 0000-0000");
+    bench::floorStore(floor, kStoredCode, kStoredCnpj, "(11) 0000-0000");
     insert(0);
     floorInsert(floor, 0);
     std::vector<double> stores, storeFloors, inserts, insertFloors;
     for (int round = 1; round <= kRounds; ++round) {
         const std::string tel = "(11) 4444-" + std::to_string(1000 + round);
         stores.push_back(store(tel));
-        storeFloors.push_back(millisecondsOf([&] { floorStore(floor, tel + "9"); }));
+        storeFloors.push_back(millisecondsOf([&] { bench::floorStore(floor, kStoredCode, kStoredCnpj, tel + "9"); }));
         inserts.push_back(insert(round));
         insertFloors.push_back(millisecondsOf([&] { floorInsert(floor, round + 100); }));
     }

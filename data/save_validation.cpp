@@ -7,12 +7,15 @@
 #include "platform/dataset/client_data_set.h"
 #include "platform/firebird/error.h"
 #include "platform/firebird/statement.h"
+#include "platform/firebird/transaction.h"
 #include "platform/text/casing.h"
 #include "platform/trace/trace.h"
 #include "window/rules/cnpj_check.h"
 #include "window/rules/ie_rules.h"
 #include "window/rules/name_rules.h"
 #include "window/rules/validation_feedback.h"
+
+#include <optional>
 
 namespace quivanel::data {
 
@@ -136,7 +139,12 @@ bool ValidaFornecedor(TDM& dm, StoreTransaction& store, const config::SuiteConfi
     const std::string tradeName = nomeFantasia.asString();
     const std::string code = fornecedor.fieldByName("CODIGO").asString();
 
-    if (config::cnpjCheckEnabled(config) && !window::VerificaCNPJ(view.cnpjEditText(), dm.SQLQuery1, code, store.reads()))
+    // The checks read in one short read-only transaction of their own (a batch's, when batching),
+    // each seeing what is committed when it runs, as two would: one start and one commit less.
+    std::optional<fb::Transaction> checks;
+    fb::Transaction* reads = store.reads();
+    if (!reads) reads = &checks.emplace(dm.SQLConnection1.startTransaction(fb::TransactionKind::ReadOnly));
+    if (config::cnpjCheckEnabled(config) && !window::VerificaCNPJ(view.cnpjEditText(), dm.SQLQuery1, code, reads))
         feedback.InserirMensagem("O CNPJ informado \xE9 inv\xE1lido ou j\xE1 est\xE1 cadastrado.",
                                  view.markable(Edit::DBEdit12));
 
@@ -145,10 +153,11 @@ bool ValidaFornecedor(TDM& dm, StoreTransaction& store, const config::SuiteConfi
 
     dm.SQLQuery1.close();
     dm.SQLQuery1.setSql(kSameTradeNameSql);
-    dm.SQLQuery1.open({text::upperAscii(tradeName)}, store.reads());
+    dm.SQLQuery1.open({text::upperAscii(tradeName)}, reads);
     if (!dm.SQLQuery1.eof() && dm.SQLQuery1.fieldAsString("CODIGO") != code)
         feedback.InserirMensagem("J\xE1 existe um cadastro de fornecedor com o nome fantasia \"" + tradeName + "\"",
                                  view.markable(Edit::DBEdit1));
+    if (checks) checks->commit();
 
     if (feedback.DadosValidos) {
         const RememberedSupplier& r = view.remembered();

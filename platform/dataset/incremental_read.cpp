@@ -4,6 +4,7 @@
 #include "platform/text/casing.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace quivanel::ds {
 namespace {
@@ -64,12 +65,44 @@ std::optional<RowMerge> planMerge(const std::vector<Row>& cache, std::vector<Row
 RowMerge planKeyedMerge(const std::vector<Row>& cache, std::vector<Row> found, const std::vector<Value>& keys,
                         std::size_t key, std::size_t orderColumn) {
     RowMerge merge{std::move(found), {}, orderColumn};
-    for (std::size_t i = 0; i < cache.size(); ++i)
-        if (std::find(keys.begin(), keys.end(), cache[i][key]) != keys.end()) merge.replaced.push_back(i);
+    // A pass over the whole cache touches every row held, a cost that grows with the table. A row
+    // whose ordering value is unchanged (most edits) is among the cached rows of the ordering value
+    // it has now, found by halving; the cache is passed over only for the keys not found there
+    // (deleted, new, or moved in the order). A key is held by one row at most.
+    const auto before = [&](const Row& a, const Row& b) { return orderedBefore(a[orderColumn], b[orderColumn]); };
+    std::vector<Value> unplaced;
+    for (const Value& written : keys) {
+        const auto now = std::find_if(merge.changed.begin(), merge.changed.end(),
+                                      [&](const Row& row) { return row[key] == written; });
+        std::optional<std::size_t> at;
+        if (now != merge.changed.end()) {
+            const auto [from, to] = std::equal_range(cache.begin(), cache.end(), *now, before);
+            const auto held = std::find_if(from, to, [&](const Row& row) { return row[key] == written; });
+            if (held != to) at = static_cast<std::size_t>(held - cache.begin());
+        }
+        if (at) merge.replaced.push_back(*at);
+        else unplaced.push_back(written);
+    }
+    if (!unplaced.empty())
+        for (std::size_t i = 0; i < cache.size(); ++i)
+            if (std::find(unplaced.begin(), unplaced.end(), cache[i][key]) != unplaced.end()) merge.replaced.push_back(i);
+    std::sort(merge.replaced.begin(), merge.replaced.end());
+    merge.replaced.erase(std::unique(merge.replaced.begin(), merge.replaced.end()), merge.replaced.end());
     return merge;
 }
 
 void applyMerge(std::vector<Row>& cache, RowMerge merge) {
+    // The usual store: one row replaced by its new version, which goes where the old one stood. It
+    // is written over in place, rather than every row after it moved out and back.
+    if (merge.replaced.size() == 1 && merge.changed.size() == 1) {
+        const std::size_t at = merge.replaced.front();
+        const Value& now = merge.changed.front()[merge.orderColumn];
+        if (at < cache.size() && (at == 0 || !orderedBefore(now, cache[at - 1][merge.orderColumn])) &&
+            (at + 1 == cache.size() || orderedBefore(now, cache[at + 1][merge.orderColumn]))) {
+            cache[at] = std::move(merge.changed.front());
+            return;
+        }
+    }
     std::size_t kept = 0, next = 0;
     for (std::size_t i = 0; i < cache.size(); ++i) {
         if (next < merge.replaced.size() && merge.replaced[next] == i) {
