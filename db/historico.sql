@@ -301,7 +301,8 @@ COMMIT;
 
 /* The history loses a change when its rows are deleted or changed (support emptying it), and may
    miss some when its trigger or its table is altered, dropped or switched off: each moves
-   QUIVANEL_HIST_LACUNA. */
+   QUIVANEL_HIST_LACUNA, and so does altering these two triggers. While one of the three is
+   switched off the workstations do not trust the history at all. */
 SET TERM ^ ;
 CREATE OR ALTER TRIGGER QUIVANEL_HIST_LACUNA_AUD FOR QUIVANEL_HIST_FORNECED
 ACTIVE AFTER UPDATE OR DELETE POSITION 0
@@ -317,7 +318,8 @@ AS
   DECLARE N BIGINT;
 BEGIN
   IF (RDB$GET_CONTEXT('DDL_TRIGGER', 'OBJECT_NAME') IN
-      ('QUIVANEL_HIST_FORNECED', 'QUIVANEL_HIST_CAMPO', 'QUIVANEL_HIST_FORNECED_AIUD', 'IX_QUIVANEL_HIST_FORNECED_TRA'))
+      ('QUIVANEL_HIST_FORNECED', 'QUIVANEL_HIST_CAMPO', 'QUIVANEL_HIST_FORNECED_AIUD', 'IX_QUIVANEL_HIST_FORNECED_TRA',
+       'QUIVANEL_HIST_LACUNA_AUD', 'QUIVANEL_HIST_LACUNA_DDL'))
   THEN
     N = GEN_ID(QUIVANEL_HIST_LACUNA, 1);
 END^
