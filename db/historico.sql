@@ -300,11 +300,20 @@ SET TERM ; ^
 COMMIT;
 
 /* The history loses a change when its rows are deleted or changed (support emptying it), and may
-   miss some when its trigger or its table is altered, dropped or switched off: each moves
-   QUIVANEL_HIST_LACUNA, and so does altering these two triggers. While one of the three is
-   switched off the workstations do not trust the history at all. */
+   miss some when its trigger or its tables are altered, dropped or switched off: each moves
+   QUIVANEL_HIST_LACUNA, and so does altering the triggers that move it. While one of these
+   triggers is switched off the workstations do not trust the history at all. The changed fields'
+   rows count too: the old code of a code change is only there. */
 SET TERM ^ ;
 CREATE OR ALTER TRIGGER QUIVANEL_HIST_LACUNA_AUD FOR QUIVANEL_HIST_FORNECED
+ACTIVE AFTER UPDATE OR DELETE POSITION 0
+AS
+  DECLARE N BIGINT;
+BEGIN
+  N = GEN_ID(QUIVANEL_HIST_LACUNA, 1);
+END^
+
+CREATE OR ALTER TRIGGER QUIVANEL_HIST_LACUNA_CAMPO_AUD FOR QUIVANEL_HIST_CAMPO
 ACTIVE AFTER UPDATE OR DELETE POSITION 0
 AS
   DECLARE N BIGINT;
@@ -319,7 +328,7 @@ AS
 BEGIN
   IF (RDB$GET_CONTEXT('DDL_TRIGGER', 'OBJECT_NAME') IN
       ('QUIVANEL_HIST_FORNECED', 'QUIVANEL_HIST_CAMPO', 'QUIVANEL_HIST_FORNECED_AIUD', 'IX_QUIVANEL_HIST_FORNECED_TRA',
-       'QUIVANEL_HIST_LACUNA_AUD', 'QUIVANEL_HIST_LACUNA_DDL'))
+       'QUIVANEL_HIST_LACUNA_AUD', 'QUIVANEL_HIST_LACUNA_CAMPO_AUD', 'QUIVANEL_HIST_LACUNA_DDL'))
   THEN
     N = GEN_ID(QUIVANEL_HIST_LACUNA, 1);
 END^
@@ -327,6 +336,7 @@ SET TERM ; ^
 COMMIT;
 
 GRANT USAGE ON SEQUENCE QUIVANEL_HIST_LACUNA TO TRIGGER QUIVANEL_HIST_LACUNA_AUD;
+GRANT USAGE ON SEQUENCE QUIVANEL_HIST_LACUNA TO TRIGGER QUIVANEL_HIST_LACUNA_CAMPO_AUD;
 GRANT USAGE ON SEQUENCE QUIVANEL_HIST_LACUNA TO TRIGGER QUIVANEL_HIST_LACUNA_DDL;
 COMMIT;
 
