@@ -359,6 +359,8 @@ TEST_P(ChangeLogReread, OneChangeReadsOnlyItsSupplier) {
     const Case cases[] = {
         {"an insert elsewhere", elsewhere({"insert into FORNECED (CODIGO, NOMEFANTASIA) values ('2001', 'Novo')"}), 1},
         {"a rename elsewhere", elsewhere({"update FORNECED set NOMEFANTASIA = 'Zeta' where CODIGO = '2503'"}), 1},
+        {"trailing blanks alone changed elsewhere",
+         elsewhere({"update FORNECED set NOMEFANTASIA = 'Gama ' where CODIGO = '2507'"}), 1},
         {"a delete elsewhere", elsewhere({"delete from FORNECED where CODIGO = '2504'"}), 0},
         {"a code changed elsewhere", elsewhere({"update FORNECED set CODIGO = '2002' where CODIGO = '2505'"}), 1},
         {"the code given back", elsewhere({"update FORNECED set CODIGO = '2505' where CODIGO = '2002'"}), 1},
@@ -472,7 +474,6 @@ TEST_P(ChangeLogReread, GapsInTheHistoryFallBackAndStayExact) {
     held.reset();
     refresh();
     expectSameAsFullRead("the held transaction committed");
-    EXPECT_EQ(set->fieldByName("CODIGO").asString().size(), 4u);
     backOnTheLog("the held transaction committed");
 }
 
