@@ -299,6 +299,8 @@ protected:
     }
 };
 
+// None of these changes is a gap the history cannot prove, deletes and changes held open across
+// re-reads included: every re-read takes what the history lists, and nothing else.
 TEST_P(ChangeLogReread, GivesTheCacheOfAFullReadReadingOnlyWhatTheHistoryLists) {
     int localCode = 1001, remoteCode = 2001, heldCode = 3001, rereads = 0;
     std::vector<std::string> offTheLog;
