@@ -16,10 +16,18 @@ constexpr const char* kWrittenSince =
     "left join QUIVANEL_HIST_CAMPO c on c.ALTERACAO = h.ID and c.CAMPO = 'CODIGO' and h.OPERACAO = 'A' "
     "where h.TRANSACAO >= ?";
 
+// The seal, while the history's trigger and the three that move the seal are all switched on: a
+// trigger switched off moved the seal once, but every change made while it stays off is missed
+// too, and so the seal alone cannot tell.
+constexpr const char* kSeal =
+    "select gen_id(QUIVANEL_HIST_LACUNA, 0) from RDB$DATABASE where (select count(*) from RDB$TRIGGERS "
+    "where RDB$TRIGGER_NAME in ('QUIVANEL_HIST_FORNECED_AIUD', 'QUIVANEL_HIST_LACUNA_AUD', "
+    "'QUIVANEL_HIST_LACUNA_CAMPO_AUD', 'QUIVANEL_HIST_LACUNA_DDL') and coalesce(RDB$TRIGGER_INACTIVE, 0) = 0) = 4";
+
 class SupplierHistoryLog final : public ds::ChangeLog {
 public:
     std::optional<std::int64_t> seal(fb::Transaction& transaction) const override {
-        fb::Statement statement(transaction, "select gen_id(QUIVANEL_HIST_LACUNA, 0) from RDB$DATABASE");
+        fb::Statement statement(transaction, kSeal);
         statement.execute();
         if (!statement.fetch()) return std::nullopt;
         return std::get<std::int64_t>(statement.value(0));
