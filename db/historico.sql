@@ -9,9 +9,10 @@
    Version 1: the history and the merges. Version 2: the qualification (a database with version 1
    is brought to 2 keeping every row). Version 3: the event of a change, which the workstations
    showing the register listen for. Version 4: the history's rows found by the transaction that
-   wrote them, and the number that moves whenever the history may have missed or lost a change. Safe to run again and again: what exists is kept with its rows, and the version
-   only ever grows. It adds tables and a trigger of its own; it creates no column in and changes
-   no row of the suite's tables.
+   wrote them, and the numbers that tell when the history may have missed or lost a change.
+   Safe to run again and again: what exists is kept with its rows, and the version only ever
+   grows. It adds tables and triggers of its own; it creates no column in and changes no row of
+   the suite's tables.
 
        isql-fb -q -b -ch WIN1252 -user SYSDBA -password ... -i historico.sql SERVER:C:\quivanel\dados\quivanel.bd
 
@@ -48,12 +49,17 @@ BEGIN
         NOMEFANTASIA VARCHAR(40),
         TRANSACAO    BIGINT)';
 
-  /* Since version 4: moves whenever the history may have missed or lost a change (a row of it
-     deleted or changed, a change the trigger could not record, the trigger or the table altered),
-     so that a workstation that reads only the suppliers changed since its last read knows when
-     it must read them all. A sequence: it moves even when what moved it is rolled back. */
+  /* Since version 4, what tells a workstation that reads only the suppliers changed since its last
+     read when it must read them all. QUIVANEL_HIST_PERDA: the highest number of a transaction
+     whose changes the history may lack (a row of it deleted or changed, a change the trigger could
+     not record); a reader whose last read began with an older transaction still active reads
+     everything. QUIVANEL_HIST_LACUNA: moves when the history may have missed changes of any
+     transaction (the trigger or the tables altered, a code change's old code deleted).
+     Sequences: they move even when what moved them is rolled back. */
   IF (NOT EXISTS (SELECT 1 FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = 'QUIVANEL_HIST_LACUNA')) THEN
     EXECUTE STATEMENT 'CREATE SEQUENCE QUIVANEL_HIST_LACUNA';
+  IF (NOT EXISTS (SELECT 1 FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = 'QUIVANEL_HIST_PERDA')) THEN
+    EXECUTE STATEMENT 'CREATE SEQUENCE QUIVANEL_HIST_PERDA';
 
   /* One row per column a change gave another value: as stored before and after (NULL for none). */
   IF (NOT EXISTS (SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'QUIVANEL_HIST_CAMPO')) THEN
@@ -172,9 +178,11 @@ BEGIN
         CAST(OLD.PRAZO_PAGAMENTO AS VARCHAR(11)), CAST(NEW.PRAZO_PAGAMENTO AS VARCHAR(11)));
     WHEN ANY DO
     BEGIN
-      /* A change the history misses: whoever reads only what the history lists reads everything. */
+      /* A change of this transaction the history misses: raised to its number, never lowered (two
+         raising it at once leave it higher than both, which only makes readers read more). */
       BEGIN
-        ID = GEN_ID(QUIVANEL_HIST_LACUNA, 1);
+        ID = GEN_ID(QUIVANEL_HIST_PERDA, 0);
+        IF (ID < CURRENT_TRANSACTION) THEN ID = GEN_ID(QUIVANEL_HIST_PERDA, CURRENT_TRANSACTION - ID);
         WHEN ANY DO
         BEGIN
         END
@@ -189,7 +197,7 @@ COMMIT;
    without any on these tables still have their changes recorded. */
 GRANT INSERT ON QUIVANEL_HIST_FORNECED TO TRIGGER QUIVANEL_HIST_FORNECED_AIUD;
 GRANT INSERT ON QUIVANEL_HIST_CAMPO TO TRIGGER QUIVANEL_HIST_FORNECED_AIUD;
-GRANT USAGE ON SEQUENCE QUIVANEL_HIST_LACUNA TO TRIGGER QUIVANEL_HIST_FORNECED_AIUD;
+GRANT USAGE ON SEQUENCE QUIVANEL_HIST_PERDA TO TRIGGER QUIVANEL_HIST_FORNECED_AIUD;
 COMMIT;
 
 /* Version 2: the suppliers' documents. One row per document of a supplier (CODIGO): its type,
@@ -307,18 +315,24 @@ END^
 SET TERM ; ^
 COMMIT;
 
-/* The history loses a change when its rows are deleted or changed (support emptying it), and may
-   miss some when its trigger or its tables are altered, dropped or switched off: each moves
-   QUIVANEL_HIST_LACUNA, and so does altering the triggers that move it. While one of these
-   triggers is switched off the workstations do not trust the history at all. The changed fields'
-   rows count too: the old code of a code change is only there. */
+/* The history loses the changes of a transaction when its rows are deleted or changed (support
+   emptying it, or clearing out old years): QUIVANEL_HIST_PERDA is raised to that transaction's
+   number, so that clearing out rows older than any reader's last read costs nobody a whole read.
+   It may miss changes of any transaction when its trigger or its tables are altered, dropped or
+   switched off, or when the changed fields' rows of a code change go (the old code is only
+   there): each moves QUIVANEL_HIST_LACUNA, and so does altering the triggers that move the two.
+   While one of these triggers is switched off the workstations do not trust the history at all. */
 SET TERM ^ ;
 CREATE OR ALTER TRIGGER QUIVANEL_HIST_LACUNA_AUD FOR QUIVANEL_HIST_FORNECED
 ACTIVE AFTER UPDATE OR DELETE POSITION 0
 AS
   DECLARE N BIGINT;
+  DECLARE T BIGINT;
 BEGIN
-  N = GEN_ID(QUIVANEL_HIST_LACUNA, 1);
+  /* A changed row may now be found under another transaction: both count. */
+  T = MAXVALUE(COALESCE(OLD.TRANSACAO, 0), COALESCE(NEW.TRANSACAO, 0));
+  N = GEN_ID(QUIVANEL_HIST_PERDA, 0);
+  IF (N < T) THEN N = GEN_ID(QUIVANEL_HIST_PERDA, T - N);
 END^
 
 CREATE OR ALTER TRIGGER QUIVANEL_HIST_LACUNA_CAMPO_AUD FOR QUIVANEL_HIST_CAMPO
@@ -326,7 +340,8 @@ ACTIVE AFTER UPDATE OR DELETE POSITION 0
 AS
   DECLARE N BIGINT;
 BEGIN
-  N = GEN_ID(QUIVANEL_HIST_LACUNA, 1);
+  IF (OLD.CAMPO = 'CODIGO' OR NEW.CAMPO = 'CODIGO') THEN
+    N = GEN_ID(QUIVANEL_HIST_LACUNA, 1);
 END^
 
 CREATE OR ALTER TRIGGER QUIVANEL_HIST_LACUNA_DDL
@@ -343,7 +358,7 @@ END^
 SET TERM ; ^
 COMMIT;
 
-GRANT USAGE ON SEQUENCE QUIVANEL_HIST_LACUNA TO TRIGGER QUIVANEL_HIST_LACUNA_AUD;
+GRANT USAGE ON SEQUENCE QUIVANEL_HIST_PERDA TO TRIGGER QUIVANEL_HIST_LACUNA_AUD;
 GRANT USAGE ON SEQUENCE QUIVANEL_HIST_LACUNA TO TRIGGER QUIVANEL_HIST_LACUNA_CAMPO_AUD;
 GRANT USAGE ON SEQUENCE QUIVANEL_HIST_LACUNA TO TRIGGER QUIVANEL_HIST_LACUNA_DDL;
 COMMIT;

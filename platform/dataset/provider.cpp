@@ -160,9 +160,14 @@ Provider::Reread Provider::rereadInline(const std::string& selectSql, const fb::
                                         const std::vector<FieldDef>& fields, const std::vector<Row>& rows,
                                         const ReadMark& since) const {
     fb::Transaction transaction = connection_.startTransaction(fb::TransactionKind::Snapshot);
-    Reread found{{transaction.oldestActive(), connection_.generation(), 0, sealOf(transaction)}, std::nullopt, {}};
-    if (since.valid() && since.generation == found.mark.generation && params.empty()) {
-        if (auto merge = readChanges(transaction, selectSql, fields, rows, since, found.mark.logSeal)) {
+    Reread found{{transaction.oldestActive(), connection_.generation()}, std::nullopt, {}};
+    const bool mergeable = since.valid() && since.generation == found.mark.generation && params.empty();
+    // When the cache may take only what was written since, the log's seal comes with what it lists,
+    // in one statement.
+    const auto listing = mergeable ? listingOf(transaction, since.oldestActive) : std::nullopt;
+    found.mark.logSeal = mergeable ? (listing ? std::optional(listing->seal) : std::nullopt) : sealOf(transaction);
+    if (mergeable) {
+        if (auto merge = readChanges(transaction, selectSql, fields, rows, since, listing)) {
             transaction.commit();
             found.mark.rowsFetched = merge->changed.size();
             found.merge = std::move(*merge);
@@ -176,7 +181,7 @@ Provider::Reread Provider::rereadInline(const std::string& selectSql, const fb::
 }
 
 // Read first in every read of a provider with a change log: a log whose seal moved between two
-// reads may have lost what was written between them. A log that cannot be read is no log.
+// reads may have missed what was written between them. A log that cannot be read is no log.
 std::optional<std::int64_t> Provider::sealOf(fb::Transaction& transaction) const {
     if (!log_) return std::nullopt;
     try {
@@ -187,15 +192,27 @@ std::optional<std::int64_t> Provider::sealOf(fb::Transaction& transaction) const
     }
 }
 
+std::optional<ChangeLog::Listing> Provider::listingOf(fb::Transaction& transaction, std::int64_t oldestActive) const {
+    if (!log_) return std::nullopt;
+    try {
+        return log_->listSince(transaction, oldestActive, kMostChanged);
+    } catch (const fb::Error& error) {
+        trace::line(kRecordSet, [&] { return "change log of " + table_ + " not read: " + error.what(); });
+        return std::nullopt;
+    }
+}
+
 std::optional<RowMerge> Provider::readChanges(fb::Transaction& transaction, const std::string& selectSql,
                                               const std::vector<FieldDef>& fields, const std::vector<Row>& rows,
-                                              const ReadMark& since, const std::optional<std::int64_t>& sealNow) const {
+                                              const ReadMark& since,
+                                              const std::optional<ChangeLog::Listing>& listing) const {
     const auto plain = parsePlainSelect(selectSql);
     if (!plain || text::upperAscii(plain->table) != text::upperAscii(table_)) return std::nullopt;
     const auto key = indexOfField(fields, keyField_), order = indexOfField(fields, plain->orderBy);
     if (!key || !order) return std::nullopt;
-    if (sealNow && sealNow == since.logSeal)
-        if (auto merge = readLoggedChanges(transaction, *plain, fields, rows, *key, *order, since)) return merge;
+    if (listing && listing->keys && since.logSeal == listing->seal)
+        if (auto merge = readLoggedChanges(transaction, *plain, fields, rows, *key, *order, *listing->keys))
+            return merge;
 
     constexpr std::size_t kLocationSize = 8;
     // One pass over the table that reads no column: how many rows it holds and where the rows
@@ -230,25 +247,19 @@ std::optional<RowMerge> Provider::readChanges(fb::Transaction& transaction, cons
 // that read began, and the log lists it, deleted or not.
 std::optional<RowMerge> Provider::readLoggedChanges(fb::Transaction& transaction, const PlainSelect& plain,
                                                     const std::vector<FieldDef>& fields, const std::vector<Row>& rows,
-                                                    std::size_t key, std::size_t order, const ReadMark& since) const {
-    std::optional<std::vector<Value>> keys;
-    try {
-        keys = log_->keysWrittenSince(transaction, since.oldestActive, kMostChanged);
-    } catch (const fb::Error& error) {
-        trace::line(kRecordSet, [&] { return "change log of " + table_ + " not read: " + error.what(); });
-    }
-    if (!keys) return std::nullopt;
+                                                    std::size_t key, std::size_t order,
+                                                    const std::vector<Value>& keys) const {
     std::vector<Row> found;
-    if (!keys->empty()) {
+    if (!keys.empty()) {
         fb::Statement row(transaction,
                           "select " + plain.columns + " from " + plain.table + " where " + keyField_ + " = ?");
         if (row.columns().size() != fields.size()) return std::nullopt;
-        for (const Value& written : *keys) {
+        for (const Value& written : keys) {
             row.execute({written});
             if (row.fetch()) found.push_back(rowOf(row, fields));
         }
     }
-    RowMerge merge = planKeyedMerge(rows, std::move(found), *keys, key, order);
+    RowMerge merge = planKeyedMerge(rows, std::move(found), keys, key, order);
     merge.listedByLog = true;
     return merge;
 }

@@ -447,6 +447,26 @@ TEST_P(ChangeLogReread, GapsInTheHistoryFallBackAndStayExact) {
     offTheLog("the changed fields emptied after a code change");
     backOnTheLog("the changed fields emptied after a code change");
 
+    // Clearing out the history older than the last read loses nothing a re-read needs.
+    change();
+    refresh();
+    remote.executeDirect("delete from QUIVANEL_HIST_FORNECED where TRANSACAO < " +
+                         std::to_string(set->lastRead().oldestActive));
+    backOnTheLog("the history before the last read cleared out");
+
+    // A change whose history cannot be written goes through unrecorded: its transaction is one the
+    // history lacks. (Adding the constraint alters the history's table: that re-read falls back too.)
+    remote.executeDirect("alter table QUIVANEL_HIST_FORNECED add constraint QUIVANEL_TESTE_SEM_HISTORIA "
+                         "check (NOMEFANTASIA is distinct from 'Sem hist\xF3ria')");
+    offTheLog("the history's table altered");
+    EXPECT_EQ(remote.executeDirect("update FORNECED set NOMEFANTASIA = 'Sem hist\xF3ria' where CODIGO = "
+                                   "(select min(CODIGO) from FORNECED where CODIGO starting with '2')"),
+              1);
+    offTheLog("a change the history could not record");
+    remote.executeDirect("alter table QUIVANEL_HIST_FORNECED drop constraint QUIVANEL_TESTE_SEM_HISTORIA");
+    offTheLog("the history's table altered again");
+    backOnTheLog("the history recording again");
+
     remote.executeDirect("update FORNECED set CIDADE = 'Todas'");
     offTheLog("more than 64 suppliers changed at once");
     backOnTheLog("more than 64 suppliers changed at once");
