@@ -4,32 +4,50 @@
 #include "platform/firebird/transaction.h"
 
 #include <algorithm>
+#include <string>
 
 namespace quivanel::data {
 namespace {
 
+std::string_view trimmed(std::string_view s) {
+    const auto first = s.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
 // The history is trusted only while its trigger and the triggers that keep its two numbers are all
 // switched on: switching one off moves the seal once, but every change made while it stays off is
 // missed too, and so the seal alone cannot tell.
-#define QUIVANEL_TRIGGERS_ON                                                                               \
-    "(select count(*) from RDB$TRIGGERS where RDB$TRIGGER_NAME in ('QUIVANEL_HIST_FORNECED_AIUD', "        \
-    "'QUIVANEL_HIST_LACUNA_AUD', 'QUIVANEL_HIST_LACUNA_CAMPO_AUD', 'QUIVANEL_HIST_LACUNA_DDL') "            \
-    "and coalesce(RDB$TRIGGER_INACTIVE, 0) = 0) = 4"
+const std::string kTriggersOn =
+    "(select count(*) from RDB$TRIGGERS where RDB$TRIGGER_NAME in ('QUIVANEL_HIST_FORNECED_AIUD', "
+    "'QUIVANEL_HIST_LACUNA_AUD', 'QUIVANEL_HIST_LACUNA_CAMPO_AUD', 'QUIVANEL_HIST_LACUNA_DDL') "
+    "and coalesce(RDB$TRIGGER_INACTIVE, 0) = 0) = 4";
 
-constexpr const char* kSeal = "select gen_id(QUIVANEL_HIST_LACUNA, 0) from RDB$DATABASE where " QUIVANEL_TRIGGERS_ON;
+const std::string kSeal = "select gen_id(QUIVANEL_HIST_LACUNA, 0) from RDB$DATABASE where " + kTriggersOn;
 
 // The seal, the highest transaction whose changes the history may lack, and the history's rows of
 // the transactions numbered from the one given, found by TRANSACAO through its index (one row of
-// NULLs when there are none). A change of a supplier's code is listed under its new code; the old
-// one is in the changed field's row, as CHAR(4) like the key it was.
-constexpr const char* kListing =
-    "select s.LACUNA, s.PERDA, h.CODIGO, cast(c.ANTES as char(4)) from "
-    "(select gen_id(QUIVANEL_HIST_LACUNA, 0) as LACUNA, gen_id(QUIVANEL_HIST_PERDA, 0) as PERDA from RDB$DATABASE "
-    "where " QUIVANEL_TRIGGERS_ON ") s "
-    "left join QUIVANEL_HIST_FORNECED h on h.TRANSACAO >= ? "
-    "left join QUIVANEL_HIST_CAMPO c on c.ALTERACAO = h.ID and c.CAMPO = 'CODIGO' and h.OPERACAO = 'A'";
+// NULLs when there are none), each with its supplier as it stands now (f.CODIGO NULL when deleted). A
+// change of a supplier's code is listed under its new code; the old one is in the changed field's
+// row, as CHAR(4) like the key it was.
+std::string listingSql(std::string_view columns) {
+    std::string supplier;
+    for (std::size_t begin = 0; begin < columns.size();) {
+        const std::size_t end = std::min(columns.find(',', begin), columns.size());
+        const std::string_view column = trimmed(columns.substr(begin, end - begin));
+        if (!column.empty()) supplier += ", f." + std::string(column);
+        begin = end + 1;
+    }
+    return "select s.LACUNA, s.PERDA, h.CODIGO, cast(c.ANTES as char(4)), f.CODIGO" + supplier +
+           " from (select gen_id(QUIVANEL_HIST_LACUNA, 0) as LACUNA, gen_id(QUIVANEL_HIST_PERDA, 0) as PERDA "
+           "from RDB$DATABASE where " + kTriggersOn + ") s "
+           "left join QUIVANEL_HIST_FORNECED h on h.TRANSACAO >= ? "
+           "left join QUIVANEL_HIST_CAMPO c on c.ALTERACAO = h.ID and c.CAMPO = 'CODIGO' and h.OPERACAO = 'A' "
+           "left join FORNECED f on f.CODIGO = h.CODIGO";
+}
 
-#undef QUIVANEL_TRIGGERS_ON
+constexpr std::size_t kSupplierThere = 4;  // the listing's column that is NULL when the supplier holds no row
+constexpr std::size_t kSupplierFrom = 5;   // and its first column of the supplier
 
 class SupplierHistoryLog final : public ds::ChangeLog {
 public:
@@ -40,24 +58,42 @@ public:
         return std::get<std::int64_t>(statement.value(0));
     }
 
-    std::optional<Listing> listSince(fb::Transaction& transaction, std::int64_t oldestActive,
-                                     std::size_t most) const override {
-        fb::Statement statement(transaction, kListing);
+    std::optional<Listing> listSince(fb::Transaction& transaction, std::int64_t oldestActive, std::size_t most,
+                                     std::string_view columns) const override {
+        fb::Statement statement(transaction, listingSql(columns));
         statement.execute({oldestActive});
         if (!statement.fetch()) return std::nullopt;
         Listing listing{std::get<std::int64_t>(statement.value(0)), std::nullopt};
         // A change the history lacks belongs to a transaction the last read may not have seen.
         if (std::get<std::int64_t>(statement.value(1)) >= oldestActive) return listing;
-        std::vector<ds::Value> keys;
-        const auto add = [&](const ds::Value& key) {
-            if (fb::isNull(key) || std::find(keys.begin(), keys.end(), key) != keys.end()) return true;
-            keys.push_back(key);
-            return keys.size() <= most;
+
+        const auto& shape = statement.columns();
+        const std::size_t supplierColumns = shape.size() - kSupplierFrom;
+        std::vector<Written> written;
+        const auto entry = [&](const ds::Value& key) -> Written* {
+            auto it = std::find_if(written.begin(), written.end(), [&](const Written& w) { return w.key == key; });
+            if (it != written.end()) return &*it;
+            written.push_back({key});
+            return &written.back();
         };
         do {
-            if (!add(statement.value(2)) || !add(statement.value(3))) return listing;
+            if (statement.isNull(2)) continue;  // no history row since
+            Written* listed = entry(statement.value(2));
+            if (!listed->read) {
+                listed->read = true;
+                if (!statement.isNull(kSupplierThere)) {
+                    ds::Row row;
+                    for (std::size_t i = kSupplierFrom; i < kSupplierFrom + supplierColumns; ++i)
+                        row.push_back(statement.isNull(i) ? ds::Value{fb::Null{}}
+                                      : shape[i].type == fb::ColumnType::Text ? ds::Value{std::string(statement.text(i))}
+                                                                              : statement.value(i));
+                    listed->row = std::move(row);
+                }
+            }
+            if (!statement.isNull(3)) entry(statement.value(3));
+            if (written.size() > most) return listing;
         } while (statement.fetch());
-        listing.keys = std::move(keys);
+        listing.written = std::move(written);
         return listing;
     }
 };

@@ -164,7 +164,7 @@ Provider::Reread Provider::rereadInline(const std::string& selectSql, const fb::
     const bool mergeable = since.valid() && since.generation == found.mark.generation && params.empty();
     // When the cache may take only what was written since, the log's seal comes with what it lists,
     // in one statement.
-    const auto listing = mergeable ? listingOf(transaction, since.oldestActive) : std::nullopt;
+    const auto listing = mergeable ? listingOf(transaction, selectSql, since.oldestActive) : std::nullopt;
     found.mark.logSeal = mergeable ? (listing ? std::optional(listing->seal) : std::nullopt) : sealOf(transaction);
     if (mergeable) {
         if (auto merge = readChanges(transaction, selectSql, fields, rows, since, listing)) {
@@ -192,10 +192,13 @@ std::optional<std::int64_t> Provider::sealOf(fb::Transaction& transaction) const
     }
 }
 
-std::optional<ChangeLog::Listing> Provider::listingOf(fb::Transaction& transaction, std::int64_t oldestActive) const {
+std::optional<ChangeLog::Listing> Provider::listingOf(fb::Transaction& transaction, const std::string& selectSql,
+                                                     std::int64_t oldestActive) const {
     if (!log_) return std::nullopt;
+    const auto plain = parsePlainSelect(selectSql);
+    if (!plain || text::upperAscii(plain->table) != text::upperAscii(table_)) return std::nullopt;
     try {
-        return log_->listSince(transaction, oldestActive, kMostChanged);
+        return log_->listSince(transaction, oldestActive, kMostChanged, plain->columns);
     } catch (const fb::Error& error) {
         trace::line(kRecordSet, [&] { return "change log of " + table_ + " not read: " + error.what(); });
         return std::nullopt;
@@ -210,8 +213,8 @@ std::optional<RowMerge> Provider::readChanges(fb::Transaction& transaction, cons
     if (!plain || text::upperAscii(plain->table) != text::upperAscii(table_)) return std::nullopt;
     const auto key = indexOfField(fields, keyField_), order = indexOfField(fields, plain->orderBy);
     if (!key || !order) return std::nullopt;
-    if (listing && listing->keys && since.logSeal == listing->seal)
-        if (auto merge = readLoggedChanges(transaction, *plain, fields, rows, *key, *order, *listing->keys))
+    if (listing && listing->written && since.logSeal == listing->seal)
+        if (auto merge = readLoggedChanges(transaction, *plain, fields, rows, *key, *order, *listing->written))
             return merge;
 
     constexpr std::size_t kLocationSize = 8;
@@ -242,22 +245,31 @@ std::optional<RowMerge> Provider::readChanges(fb::Transaction& transaction, cons
     return planMerge(rows, std::move(changed), *key, *order, tableRows);
 }
 
-// The rows the change log lists, each read by its key: no pass over the table. Every row written
-// since the last read was written by a transaction numbered at or above the oldest one active when
-// that read began, and the log lists it, deleted or not.
+// The rows the change log lists, read with the list or by their key: no pass over the table. Every
+// row written since the last read was written by a transaction numbered at or above the oldest one
+// active when that read began, and the log lists it, deleted or not.
 std::optional<RowMerge> Provider::readLoggedChanges(fb::Transaction& transaction, const PlainSelect& plain,
                                                     const std::vector<FieldDef>& fields, const std::vector<Row>& rows,
                                                     std::size_t key, std::size_t order,
-                                                    const std::vector<Value>& keys) const {
+                                                    const std::vector<ChangeLog::Written>& written) const {
     std::vector<Row> found;
-    if (!keys.empty()) {
-        fb::Statement row(transaction,
-                          "select " + plain.columns + " from " + plain.table + " where " + keyField_ + " = ?");
-        if (row.columns().size() != fields.size()) return std::nullopt;
-        for (const Value& written : keys) {
-            row.execute({written});
-            if (row.fetch()) found.push_back(rowOf(row, fields));
+    std::vector<Value> keys;
+    std::optional<fb::Statement> byKey;
+    for (const ChangeLog::Written& w : written) {
+        keys.push_back(w.key);
+        if (w.read) {
+            if (w.row) {
+                if (w.row->size() != fields.size()) return std::nullopt;
+                found.push_back(*w.row);
+            }
+            continue;
         }
+        if (!byKey) {
+            byKey.emplace(transaction, "select " + plain.columns + " from " + plain.table + " where " + keyField_ + " = ?");
+            if (byKey->columns().size() != fields.size()) return std::nullopt;
+        }
+        byKey->execute({w.key});
+        if (byKey->fetch()) found.push_back(rowOf(*byKey, fields));
     }
     RowMerge merge = planKeyedMerge(rows, std::move(found), keys, key, order);
     merge.listedByLog = true;
