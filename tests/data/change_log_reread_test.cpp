@@ -13,6 +13,7 @@
 #include "platform/firebird/transaction.h"
 #include "platform/trace/trace.h"
 #include "tests/support/history_tables.h"
+#include "tests/support/reread_sample.h"
 #include "tests/support/test_database.h"
 
 #include <gtest/gtest.h>
@@ -20,43 +21,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
-#include <iterator>
 #include <mutex>
 #include <optional>
-#include <random>
 
 using namespace quivanel;
+using namespace quivanel::fixtures;
 using ds::ClientDataSet;
 
 namespace {
-
-constexpr const char* kColumns =
-    "CODIGO, NOME, NOMEFANTASIA, ENDERECO, COMPLEMENTO, CEP, CIDADE, ESTADO, TEL, FAX, E_MAIL, SITE, CNPJ, IE, IM, "
-    "PRAZO_PAGAMENTO";
-const char* const kOrders[] = {"NOMEFANTASIA", "NOME", "CNPJ"};
-
-std::string select(const char* order) { return std::string("select ") + kColumns + " from FORNECED order by " + order; }
-
-// Names that sort near each other and alike: repeated values, letter case, accents, blanks, NULL.
-const std::optional<std::string> kNames[] = {
-    "Alfa", "alfa", "Alfa ", "Beta", "\xC1gua Viva", "Zeta", "Drogaria", "Drogaria Sul", "", std::nullopt, "Beta",
-};
-const std::optional<std::string> kCnpjs[] = {"11.222.333/0001-81", "11222333000181", "", std::nullopt,
-                                             "99.999.999/9999-99", "00.000.000/0000-00"};
-
-std::string show(const ds::Value& v) { return fb::isNull(v) ? "<null>" : ds::displayText(v); }
-
-// The ordering value as the database compares it: trailing blanks do not count.
-std::string ordering(const ds::Value& v) {
-    std::string s = show(v);
-    return s.erase(s.find_last_not_of(' ') + 1);
-}
-
-std::string rowText(const ds::Row& row) {
-    std::string s;
-    for (const auto& v : row) s += show(v) + "|";
-    return s;
-}
 
 // How a re-read went, from the trace of the record set and of the client.
 enum class Path { Listed, RecordVersions, Whole, None };
@@ -136,7 +108,7 @@ protected:
     std::optional<fb::Connection> local;
     std::optional<ClientDataSet> set;
     Traced traced;
-    std::mt19937 random{20270104};
+    RandomChanges changes{checking, 20270104, true};
 
     // The record set, read at once: on `settings`, with the supplier history as its change log.
     void openSet(fb::ConnectionSettings as) {
@@ -166,80 +138,14 @@ protected:
         transaction.commit();
     }
 
-    template <class T, std::size_t N>
-    const T& pick(const T (&values)[N]) {
-        return values[std::uniform_int_distribution<std::size_t>(0, N - 1)(random)];
-    }
-    bool chance(int percent) { return std::uniform_int_distribution<int>(1, 100)(random) <= percent; }
-    fb::Value value(const std::optional<std::string>& v) { return v ? fb::Value{*v} : fb::Value{fb::Null{}}; }
-
-    // A code of the table whose first digit is one of `owners`, or nothing.
-    std::optional<std::string> someCode(const std::string& owners) {
-        fb::Transaction transaction = checking.startTransaction(fb::TransactionKind::ReadOnly);
-        fb::Statement statement(transaction, "select CODIGO from FORNECED");
-        statement.execute();
-        std::vector<std::string> codes;
-        while (statement.fetch())
-            if (owners.find(statement.text(0)[0]) != std::string::npos) codes.emplace_back(statement.text(0));
-        if (codes.empty()) return std::nullopt;
-        std::sort(codes.begin(), codes.end());
-        return codes[std::uniform_int_distribution<std::size_t>(0, codes.size() - 1)(random)];
-    }
-
-    // Another workstation's change, in `transaction`, to the rows whose code begins with `owner`;
-    // a code change takes a new code of the same owner.
-    void remoteChange(fb::Transaction& transaction, int& nextCode, const char* owner) {
-        const int what = std::uniform_int_distribution<int>(0, 4)(random);
-        const auto code = someCode(owner);
-        if (what == 0 || !code) {
-            fb::Statement(transaction, "insert into FORNECED (CODIGO, NOME, NOMEFANTASIA, CNPJ, PRAZO_PAGAMENTO) "
-                                       "values (?, ?, ?, ?, ?)")
-                .execute({std::to_string(nextCode++), value(pick(kNames)), value(pick(kNames)), value(pick(kCnpjs)),
-                          std::int64_t{30}});
-        } else if (what == 1) {
-            fb::Statement(transaction, "delete from FORNECED where CODIGO = ?").execute({*code});
-        } else if (what == 2) {  // a rename
-            fb::Statement(transaction, "update FORNECED set NOMEFANTASIA = ? where CODIGO = ?")
-                .execute({value(pick(kNames)), *code});
-        } else if (what == 3) {
-            fb::Statement(transaction, "update FORNECED set NOME = ?, CNPJ = ?, CIDADE = 'Outra' where CODIGO = ?")
-                .execute({value(pick(kNames)), value(pick(kCnpjs)), *code});
-        } else {
-            fb::Statement(transaction, "update FORNECED set CODIGO = ?, NOMEFANTASIA = ? where CODIGO = ?")
-                .execute({std::to_string(nextCode++), value(pick(kNames)), *code});
-        }
-    }
-
     void remoteCommitted(int& nextCode, const char* owner) {
         fb::Transaction transaction = remote.startTransaction();
-        remoteChange(transaction, nextCode, owner);
+        changes.remoteChange(transaction, nextCode, owner);
         transaction.commit();
     }
 
-    // This workstation's change through the record set, which writes it and re-reads at once.
-    void localChange(int& nextCode) {
-        const int what = std::uniform_int_distribution<int>(0, 3)(random);
-        const auto code = someCode("1");
-        if (what == 0 || !code) {
-            set->insert();
-            set->fieldByName("CODIGO").setAsString(std::to_string(nextCode++));
-            set->fieldByName("NOMEFANTASIA").setValue(value(pick(kNames)));
-            set->fieldByName("CNPJ").setValue(value(pick(kCnpjs)));
-            traced.clear();
-            set->post();
-            return;
-        }
-        ASSERT_TRUE(set->locateKey(*code));
-        traced.clear();
-        if (what == 1) {
-            set->remove();
-            return;
-        }
-        set->edit();
-        if (what == 2) set->fieldByName("NOMEFANTASIA").setValue(value(pick(kNames)));
-        else set->fieldByName("CNPJ").setValue(value(pick(kCnpjs))), set->fieldByName("NOME").setValue(value(pick(kNames)));
-        set->post();
-    }
+    // This workstation's change, with the trace of its write and re-read alone.
+    void localChange(int& nextCode) { changes.localChange(*set, nextCode, [this] { traced.clear(); }); }
 
     Path refresh() {
         traced.clear();
@@ -248,23 +154,7 @@ protected:
     }
     Path lastPath() const { return traced.lastReread(": " + set->commandText()); }
 
-    // The cache holds what a full read gives now: the same rows, the ordering column in the same
-    // order (rows of equal value in any order).
-    void expectSameAsFullRead(const std::string& when) {
-        const ds::ReadResult full = ds::Provider(checking, "FORNECED", "CODIGO").read(set->commandText());
-        const auto order = set->fieldIndex(set->orderingField());
-        ASSERT_TRUE(order);
-        std::vector<std::string> ours, theirs, ourOrder, theirOrder;
-        for (const auto& row : set->rows()) ours.push_back(rowText(row)), ourOrder.push_back(ordering(row[*order]));
-        for (const auto& row : full.rows) theirs.push_back(rowText(row)), theirOrder.push_back(ordering(row[*order]));
-        if (ourOrder != theirOrder) ADD_FAILURE() << when << ": not in the order of a full read";
-        std::sort(ours.begin(), ours.end());
-        std::sort(theirs.begin(), theirs.end());
-        std::vector<std::string> onlyOurs, onlyTheirs;
-        std::set_difference(ours.begin(), ours.end(), theirs.begin(), theirs.end(), std::back_inserter(onlyOurs));
-        std::set_difference(theirs.begin(), theirs.end(), ours.begin(), ours.end(), std::back_inserter(onlyTheirs));
-        EXPECT_EQ(onlyOurs, onlyTheirs) << when << ": the rows the cache holds and a full read does not, and back";
-    }
+    void expectSameAsFullRead(const std::string& when) { fixtures::expectSameAsFullRead(checking, *set, when); }
 
     // Without a log to read, remote and local changes: each re-read by record versions or whole,
     // exact, never raising.
@@ -313,24 +203,24 @@ TEST_P(ChangeLogReread, GivesTheCacheOfAFullReadReadingOnlyWhatTheHistoryLists) 
     };
     for (int step = 0; step < 240; ++step) {
         const std::string when = "step " + std::to_string(step) + " ordered by " + set->orderingField();
-        if (chance(8)) {  // the table panel's sort buttons
+        if (changes.chance(8)) {  // the table panel's sort buttons
             set->close();
-            const char* order = pick(kOrders);
+            const char* order = changes.pick(kOrders);
             set->setCommandText(select(order));
             set->setOrderingField(order);
             set->open();
         }
-        if (chance(35)) remoteCommitted(remoteCode, "2");
-        if (!held && chance(20)) {
+        if (changes.chance(35)) remoteCommitted(remoteCode, "2");
+        if (!held && changes.chance(20)) {
             held.emplace(remote.startTransaction());
-            remoteChange(*held, heldCode, "3");
-        } else if (held && chance(30)) {
-            remoteChange(*held, heldCode, "3");
+            changes.remoteChange(*held, heldCode, "3");
+        } else if (held && changes.chance(30)) {
+            changes.remoteChange(*held, heldCode, "3");
         }
-        if (chance(60)) localChange(localCode);
+        if (changes.chance(60)) localChange(localCode);
         else refresh();
         check(when);
-        if (held && chance(40)) {  // committed after re-reads that began while it was open
+        if (held && changes.chance(40)) {  // committed after re-reads that began while it was open
             held->commit();
             held.reset();
         }
