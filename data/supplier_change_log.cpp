@@ -9,12 +9,6 @@
 namespace quivanel::data {
 namespace {
 
-std::string_view trimmed(std::string_view s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
 // The history is trusted only while its trigger and the triggers that keep its two numbers are all
 // switched on: switching one off moves the seal once, but every change made while it stays off is
 // missed too, and so the seal alone cannot tell.
@@ -27,23 +21,17 @@ const std::string kSeal = "select gen_id(QUIVANEL_HIST_LACUNA, 0) from RDB$DATAB
 
 // The seal, the highest transaction whose changes the history may lack, and the history's rows of
 // the transactions numbered from the one given, found by TRANSACAO through its index (one row of
-// NULLs when there are none), each with its supplier as it stands now (f.CODIGO NULL when deleted). A
-// change of a supplier's code is listed under its new code; the old one is in the changed field's
-// row, as CHAR(4) like the key it was.
+// NULLs when there are none), each with its supplier as it stands now (its key NULL when deleted),
+// found by the primary key. A change of a supplier's code is listed under its new code; the old
+// one is in the changed field's row, as CHAR(4) like the key it was.
 std::string listingSql(std::string_view columns) {
-    std::string supplier;
-    for (std::size_t begin = 0; begin < columns.size();) {
-        const std::size_t end = std::min(columns.find(',', begin), columns.size());
-        const std::string_view column = trimmed(columns.substr(begin, end - begin));
-        if (!column.empty()) supplier += ", f." + std::string(column);
-        begin = end + 1;
-    }
-    return "select s.LACUNA, s.PERDA, h.CODIGO, cast(c.ANTES as char(4)), f.CODIGO" + supplier +
-           " from (select gen_id(QUIVANEL_HIST_LACUNA, 0) as LACUNA, gen_id(QUIVANEL_HIST_PERDA, 0) as PERDA "
+    return "select s.LACUNA, s.PERDA, h.CODIGO, cast(c.ANTES as char(4)), f.* from "
+           "(select gen_id(QUIVANEL_HIST_LACUNA, 0) as LACUNA, gen_id(QUIVANEL_HIST_PERDA, 0) as PERDA "
            "from RDB$DATABASE where " + kTriggersOn + ") s "
            "left join QUIVANEL_HIST_FORNECED h on h.TRANSACAO >= ? "
            "left join QUIVANEL_HIST_CAMPO c on c.ALTERACAO = h.ID and c.CAMPO = 'CODIGO' and h.OPERACAO = 'A' "
-           "left join FORNECED f on f.CODIGO = h.CODIGO";
+           "left join (select CODIGO as QUIVANEL_CHAVE, " + std::string(columns) + " from FORNECED) f "
+           "on f.QUIVANEL_CHAVE = h.CODIGO";
 }
 
 constexpr std::size_t kSupplierThere = 4;  // the listing's column that is NULL when the supplier holds no row

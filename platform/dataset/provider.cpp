@@ -161,13 +161,15 @@ Provider::Reread Provider::rereadInline(const std::string& selectSql, const fb::
                                         const ReadMark& since) const {
     fb::Transaction transaction = connection_.startTransaction(fb::TransactionKind::Snapshot);
     Reread found{{transaction.oldestActive(), connection_.generation()}, std::nullopt, {}};
-    const bool mergeable = since.valid() && since.generation == found.mark.generation && params.empty();
+    const auto plain = since.valid() && since.generation == found.mark.generation && params.empty()
+                           ? plainOverTable(selectSql)
+                           : std::nullopt;
     // When the cache may take only what was written since, the log's seal comes with what it lists,
     // in one statement.
-    const auto listing = mergeable ? listingOf(transaction, selectSql, since.oldestActive) : std::nullopt;
-    found.mark.logSeal = mergeable ? (listing ? std::optional(listing->seal) : std::nullopt) : sealOf(transaction);
-    if (mergeable) {
-        if (auto merge = readChanges(transaction, selectSql, fields, rows, since, listing)) {
+    const auto listing = plain ? listingOf(transaction, *plain, since.oldestActive) : std::nullopt;
+    found.mark.logSeal = plain ? (listing ? std::optional(listing->seal) : std::nullopt) : sealOf(transaction);
+    if (plain) {
+        if (auto merge = readChanges(transaction, *plain, fields, rows, since, listing)) {
             transaction.commit();
             found.mark.rowsFetched = merge->changed.size();
             found.merge = std::move(*merge);
@@ -192,29 +194,32 @@ std::optional<std::int64_t> Provider::sealOf(fb::Transaction& transaction) const
     }
 }
 
-std::optional<ChangeLog::Listing> Provider::listingOf(fb::Transaction& transaction, const std::string& selectSql,
+// A plain statement over this provider's table: the only one whose changed rows can be read alone.
+std::optional<PlainSelect> Provider::plainOverTable(const std::string& selectSql) const {
+    auto plain = parsePlainSelect(selectSql);
+    if (!plain || text::upperAscii(plain->table) != text::upperAscii(table_)) return std::nullopt;
+    return plain;
+}
+
+std::optional<ChangeLog::Listing> Provider::listingOf(fb::Transaction& transaction, const PlainSelect& plain,
                                                      std::int64_t oldestActive) const {
     if (!log_) return std::nullopt;
-    const auto plain = parsePlainSelect(selectSql);
-    if (!plain || text::upperAscii(plain->table) != text::upperAscii(table_)) return std::nullopt;
     try {
-        return log_->listSince(transaction, oldestActive, kMostChanged, plain->columns);
+        return log_->listSince(transaction, oldestActive, kMostChanged, plain.columns);
     } catch (const fb::Error& error) {
         trace::line(kRecordSet, [&] { return "change log of " + table_ + " not read: " + error.what(); });
         return std::nullopt;
     }
 }
 
-std::optional<RowMerge> Provider::readChanges(fb::Transaction& transaction, const std::string& selectSql,
+std::optional<RowMerge> Provider::readChanges(fb::Transaction& transaction, const PlainSelect& plain,
                                               const std::vector<FieldDef>& fields, const std::vector<Row>& rows,
                                               const ReadMark& since,
                                               const std::optional<ChangeLog::Listing>& listing) const {
-    const auto plain = parsePlainSelect(selectSql);
-    if (!plain || text::upperAscii(plain->table) != text::upperAscii(table_)) return std::nullopt;
-    const auto key = indexOfField(fields, keyField_), order = indexOfField(fields, plain->orderBy);
+    const auto key = indexOfField(fields, keyField_), order = indexOfField(fields, plain.orderBy);
     if (!key || !order) return std::nullopt;
     if (listing && listing->written && since.logSeal == listing->seal)
-        if (auto merge = readLoggedChanges(transaction, *plain, fields, rows, *key, *order, *listing->written))
+        if (auto merge = readLoggedChanges(transaction, plain, fields, rows, *key, *order, *listing->written))
             return merge;
 
     constexpr std::size_t kLocationSize = 8;
@@ -225,7 +230,7 @@ std::optional<RowMerge> Provider::readChanges(fb::Transaction& transaction, cons
     const std::string room = std::to_string((kMostChanged + 1) * kLocationSize);
     fb::Statement where(transaction, "select count(*), cast(substring(list(iif(RDB$RECORD_VERSION >= ?, RDB$DB_KEY, "
                                      "null), '') from 1 for " + room + ") as varchar(" + room +
-                                         ") character set octets) from " + plain->table);
+                                         ") character set octets) from " + plain.table);
     where.execute({since.oldestActive});
     if (!where.fetch()) return std::nullopt;
     const auto tableRows = std::get<std::int64_t>(where.value(0));
@@ -234,7 +239,7 @@ std::optional<RowMerge> Provider::readChanges(fb::Transaction& transaction, cons
 
     std::vector<Row> changed;
     if (!locations.empty()) {
-        fb::Statement row(transaction, "select " + plain->columns + " from " + plain->table + " where RDB$DB_KEY = ?");
+        fb::Statement row(transaction, "select " + plain.columns + " from " + plain.table + " where RDB$DB_KEY = ?");
         if (row.columns().size() != fields.size()) return std::nullopt;
         for (std::size_t at = 0; at < locations.size(); at += kLocationSize) {
             row.execute({locations.substr(at, kLocationSize)});

@@ -90,9 +90,10 @@ private:
     Reread rereadInline(const std::string& selectSql, const fb::Params& params, const std::vector<FieldDef>& fields,
                         const std::vector<Row>& rows, const ReadMark& since) const;
     std::optional<std::int64_t> sealOf(fb::Transaction& transaction) const;
-    std::optional<ChangeLog::Listing> listingOf(fb::Transaction& transaction, const std::string& selectSql,
+    std::optional<PlainSelect> plainOverTable(const std::string& selectSql) const;
+    std::optional<ChangeLog::Listing> listingOf(fb::Transaction& transaction, const PlainSelect& plain,
                                                 std::int64_t oldestActive) const;
-    std::optional<RowMerge> readChanges(fb::Transaction& transaction, const std::string& selectSql,
+    std::optional<RowMerge> readChanges(fb::Transaction& transaction, const PlainSelect& plain,
                                         const std::vector<FieldDef>& fields, const std::vector<Row>& rows,
                                         const ReadMark& since, const std::optional<ChangeLog::Listing>& listing) const;
     std::optional<RowMerge> readLoggedChanges(fb::Transaction& transaction, const PlainSelect& plain,
