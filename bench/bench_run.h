@@ -11,6 +11,8 @@ namespace quivanel::bench {
 
 // Milliseconds `read` took; throws when it did not return every supplier.
 double millisecondsOf(const std::function<std::size_t()>& read);
+// Milliseconds `work` took.
+double elapsedMs(const std::function<void()>& work);
 double median(std::vector<double> values);
 
 using Compare = std::function<void(const char* label, const fb::ConnectionSettings& settings)>;

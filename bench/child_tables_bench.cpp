@@ -35,11 +35,9 @@
 #include "window/rules/cnpj_rules.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -61,12 +59,6 @@ fb::ConnectionSettings on(const fs::path& file) {
     fb::ConnectionSettings settings;
     settings.database = file.string();
     return settings;
-}
-
-double millisecondsOf(const std::function<void()>& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 double scaleFromEnvironment() {
@@ -166,11 +158,11 @@ Rename renames(bench::BenchWindow& window, fb::Connection& floor, const bench::B
         if (!suppliers.locateKey(code)) throw std::runtime_error("supplier " + code + " not found");
         suppliers.edit();
         suppliers.fieldByName("NOMEFANTASIA").setAsString(b);
-        ours.push_back(millisecondsOf([&] { suppliers.post(); }));
+        ours.push_back(bench::elapsedMs([&] { suppliers.post(); }));
         requireNoMessage("the rename");
-        stores.push_back(millisecondsOf([&] { floorStore(floor, supplier, b, a); }));
-        updates.push_back(millisecondsOf([&] { floorUpdates(floor, code, a, b); }));
-        updates.push_back(millisecondsOf([&] { floorUpdates(floor, code, b, a); }));
+        stores.push_back(bench::elapsedMs([&] { floorStore(floor, supplier, b, a); }));
+        updates.push_back(bench::elapsedMs([&] { floorUpdates(floor, code, a, b); }));
+        updates.push_back(bench::elapsedMs([&] { floorUpdates(floor, code, b, a); }));
     }
     return {bench::median(ours), bench::median(updates), bench::median(stores)};
 }
@@ -228,9 +220,9 @@ void duplicates(const fb::ConnectionSettings& settings, bool indexed, int rounds
     }
     std::vector<double> ours, reads, counts;
     for (int round = 0; round < rounds; ++round) {
-        ours.push_back(millisecondsOf([&] { list = window::findDuplicates(connection); }));
-        reads.push_back(millisecondsOf([&] { bare.read(select.c_str()); }));
-        counts.push_back(millisecondsOf([&] { countsFloor(connection, names, indexed); }));
+        ours.push_back(bench::elapsedMs([&] { list = window::findDuplicates(connection); }));
+        reads.push_back(bench::elapsedMs([&] { bare.read(select.c_str()); }));
+        counts.push_back(bench::elapsedMs([&] { countsFloor(connection, names, indexed); }));
     }
     const double o = bench::median(ours), r = bench::median(reads), c = bench::median(counts);
     std::printf("  find duplicates (%zu suppliers in %d groups): %8.2f ms, bare read %.2f ms + counts %.2f ms, %s\n",

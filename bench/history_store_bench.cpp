@@ -24,11 +24,9 @@
 #include "platform/widgets/trace_categories.h"
 #include "tests/support/recording_message_service.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -48,18 +46,12 @@ widgets::RecordingMessageService* messages = nullptr;
 const std::string kStoredCode = "5000";
 const std::string kStoredCnpj = "11222333000181";  // passes its check digits, so that the store is not refused
 
-double millisecondsOf(const std::function<void()>& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
 double storeOnce(bench::BenchWindow& window, const std::string& tel) {
     ds::ClientDataSet& suppliers = window.dm.Fornecedor;
     if (!suppliers.locateKey(kStoredCode)) throw std::runtime_error("supplier " + kStoredCode + " not found");
     suppliers.edit();
     suppliers.fieldByName("TEL").setAsString(tel);
-    const double ms = millisecondsOf([&] { suppliers.post(); });
+    const double ms = bench::elapsedMs([&] { suppliers.post(); });
     if (!messages->recorded.empty()) throw std::runtime_error("the store showed: " + messages->recorded.front().text);
     return ms;
 }
@@ -82,7 +74,7 @@ struct WithTables {
     // next store edits the row as it stands.
     void round(const std::string& tel) {
         stores.push_back(storeOnce(window, tel));
-        floors.push_back(millisecondsOf([&] { bench::floorStore(floor, kStoredCode, kStoredCnpj, tel + "9"); }));
+        floors.push_back(bench::elapsedMs([&] { bench::floorStore(floor, kStoredCode, kStoredCnpj, tel + "9"); }));
         window.dm.Fornecedor.refresh();
     }
 

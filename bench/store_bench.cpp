@@ -19,10 +19,8 @@
 #include "tests/support/recording_message_service.h"
 #include "window/rules/cnpj_rules.h"
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -43,12 +41,6 @@ widgets::RecordingMessageService* messages = nullptr;
 const std::string kStoredCode = "5000";
 const std::string kStoredCnpj = "11222333000181";
 constexpr const char* kNewCodeSql = "Select Codigo From FORNECED ORDER BY CODIGO DESC";
-
-double millisecondsOf(const std::function<void()>& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
 
 std::string cnpjFor(int n) {
     char twelve[16];
@@ -113,7 +105,7 @@ void transactionStarts(const char* label, const fb::ConnectionSettings& settings
     for (auto [name, kind] : kinds) {
         std::vector<double> rounds;
         for (int round = 0; round < 9; ++round)
-            rounds.push_back(millisecondsOf([&, kind = kind] {
+            rounds.push_back(bench::elapsedMs([&, kind = kind] {
                                  for (int i = 0; i < 200; ++i) connection.startTransaction(kind).commit();
                              }) /
                              200);
@@ -135,14 +127,14 @@ void compare(const char* label, const fb::ConnectionSettings& settings) {
         if (!suppliers.locateKey(kStoredCode)) throw std::runtime_error("supplier " + kStoredCode + " not found");
         suppliers.edit();
         suppliers.fieldByName("TEL").setAsString(tel);
-        const double ms = millisecondsOf([&] { suppliers.post(); });
+        const double ms = bench::elapsedMs([&] { suppliers.post(); });
         requireNoMessage("the store");
         return ms;
     };
     auto insert = [&](int n) {
         const std::string name = "Novo Fornecedor " + std::to_string(n);
         ds::Value code;
-        const double ms = millisecondsOf([&] {
+        const double ms = bench::elapsedMs([&] {
             suppliers.insert();
             code = suppliers.fieldByName("CODIGO").value();
             suppliers.fieldByName("NOME").setAsString(name);
@@ -166,9 +158,9 @@ void compare(const char* label, const fb::ConnectionSettings& settings) {
     for (int round = 1; round <= kRounds; ++round) {
         const std::string tel = "(11) 4444-" + std::to_string(1000 + round);
         stores.push_back(store(tel));
-        storeFloors.push_back(millisecondsOf([&] { bench::floorStore(floor, kStoredCode, kStoredCnpj, tel + "9"); }));
+        storeFloors.push_back(bench::elapsedMs([&] { bench::floorStore(floor, kStoredCode, kStoredCnpj, tel + "9"); }));
         inserts.push_back(insert(round));
-        insertFloors.push_back(millisecondsOf([&] { floorInsert(floor, round + 100); }));
+        insertFloors.push_back(bench::elapsedMs([&] { floorInsert(floor, round + 100); }));
     }
     if (suppliers.recordCount() != bench::kSupplierRows - 10)
         throw std::runtime_error("the record set holds " + std::to_string(suppliers.recordCount()) + " suppliers");
